@@ -5,6 +5,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -329,10 +330,11 @@ Glyph const& RealizedFont::find_glyph(char32_t code_point)
     return it->second;
 }
 
-Glyph RealizedFont::load_glyph(char32_t code_point)
+// The face that draws `code_point`: the font's own, or a fallback face that has it (kept
+// alive by `fallback`).
+FontFace* RealizedFont::face_for(char32_t code_point, std::shared_ptr<FontFace>& fallback)
 {
     FontFace* face = m_face.get();
-    std::shared_ptr<FontFace> fallback;
     if (face->face() && code_point >= 0x20 && FT_Get_Char_Index(face->face(), code_point) == 0) {
         std::string path = match_file("", m_logfont.lfWeight >= FW_SEMIBOLD, m_logfont.lfItalic, code_point);
         if (!path.empty()) {
@@ -341,7 +343,42 @@ Glyph RealizedFont::load_glyph(char32_t code_point)
                 face = fallback.get();
         }
     }
-    return render(*face, code_point, m_pixel_size);
+    return face;
+}
+
+Glyph RealizedFont::load_glyph(char32_t code_point)
+{
+    std::shared_ptr<FontFace> fallback;
+    return render(*face_for(code_point, fallback), code_point, m_pixel_size);
+}
+
+bool RealizedFont::renders_mono() const
+{
+    return monochrome_glyphs() || m_logfont.lfQuality == NONANTIALIASED_QUALITY;
+}
+
+// Light hinting leaves an outline glyph's advance as the font's metrics give it, scaled and
+// rounded to whole pixels, so the advance is read from the metrics table without loading the
+// glyph (hinting and rendering 52 letters was most of measuring a dialog font). Monochrome
+// glyphs are fully hinted, which can move the advance: those are loaded.
+int RealizedFont::find_advance(char32_t code_point)
+{
+    if (renders_mono() || code_point < 0x20)
+        return glyph(code_point).advance;
+    if (auto it = m_advances.find(code_point); it != m_advances.end())
+        return it->second;
+    std::shared_ptr<FontFace> fallback;
+    FT_Face f = face_for(code_point, fallback)->face();
+    FT_Fixed units = 0;
+    if (!f || !FT_IS_SCALABLE(f))
+        return glyph(code_point).advance;
+    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(m_pixel_size));
+    if (FT_Get_Advance(f, FT_Get_Char_Index(f, code_point), FT_LOAD_NO_SCALE, &units) != 0)
+        return glyph(code_point).advance;
+    FT_Pos const rounded = (FT_MulFix(units, f->size->metrics.x_scale) + 32) & ~63;
+    int const advance = static_cast<int>((rounded + 32) >> 6) + (m_bold_synthetic ? 1 : 0);
+    m_advances.emplace(code_point, advance);
+    return advance;
 }
 
 Glyph RealizedFont::render(FontFace& face, char32_t code_point, int pixel_size)
@@ -353,7 +390,7 @@ Glyph RealizedFont::render(FontFace& face, char32_t code_point, int pixel_size)
     FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixel_size));
     FT_Matrix shear { 0x10000, m_italic_synthetic ? 0x5800 : 0, 0, 0x10000 };
     FT_Set_Transform(f, &shear, nullptr);
-    bool mono = monochrome_glyphs() || m_logfont.lfQuality == NONANTIALIASED_QUALITY;
+    bool mono = renders_mono();
     FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
     if (code_point < 0x20 || FT_Load_Char(f, code_point, flags) != 0) {
         FT_Set_Transform(f, nullptr, nullptr);

@@ -53,11 +53,23 @@ public:
             return *m_latin[code_point];
         return find_glyph(code_point);
     }
+    // The glyph's advance in pixels, as glyph(code_point).advance. Measuring text needs only
+    // this: in the antialiased mode it comes from the font's metrics table, without hinting
+    // or rendering the glyph (light hinting keeps advances as the font has them, rounded).
+    int advance(char32_t code_point)
+    {
+        if (code_point < m_latin.size() && m_latin[code_point] && m_mono_at_render == monochrome_glyphs())
+            return m_latin[code_point]->advance;
+        return find_advance(code_point);
+    }
     int underline_position() const { return m_underline_position; } // below the baseline
     int underline_thickness() const { return m_underline_thickness; }
 
 private:
     Glyph const& find_glyph(char32_t code_point);
+    int find_advance(char32_t code_point);
+    bool renders_mono() const;
+    FontFace* face_for(char32_t code_point, std::shared_ptr<FontFace>& fallback);
     Glyph load_glyph(char32_t code_point);
     Glyph render(FontFace& face, char32_t code_point, int pixel_size);
 
@@ -72,6 +84,8 @@ private:
     std::map<char32_t, Glyph> m_glyphs;
     // Latin-1 glyphs of m_glyphs, looked up without a search (map nodes do not move).
     std::array<Glyph const*, 256> m_latin {};
+    // Advances measured without rendering; a glyph rendered later gives the same value.
+    std::map<char32_t, int> m_advances;
     bool m_mono_at_render { false };
 };
 

@@ -153,7 +153,7 @@ BOOL GetCharWidth32(HDC dc, UINT first, UINT last, INT* out)
         return FALSE;
     auto font = dc_font(*d);
     for (UINT c = first; c <= last; ++c)
-        out[c - first] = font->glyph(static_cast<char32_t>(c)).advance;
+        out[c - first] = font->advance(static_cast<char32_t>(c));
     return TRUE;
 }
 

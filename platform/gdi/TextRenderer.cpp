@@ -28,7 +28,7 @@ int advance_of(RealizedFont& font, std::u32string_view text, std::size_t i, int 
         return (*options.dx)[i];
     if (text[i] == U'\t' && options.tab_width > 0)
         return options.tab_width - (x % options.tab_width);
-    return font.glyph(text[i]).advance;
+    return font.advance(text[i]);
 }
 
 int text_width(RealizedFont& font, std::u32string_view text, LineOptions const& options)

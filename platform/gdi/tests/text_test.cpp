@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -293,6 +294,35 @@ TEST_F(TextTest, NonLatinTextUsesAFallbackFace)
     DeleteObject(mono);
 }
 
+
+// Text is measured from advances read without rendering; drawing renders the glyphs. The
+// two agree for every face the programs draw in, at dialog sizes, plain and with synthetic
+// bold and italic, or labels would be laid out for one width and drawn at another.
+TEST(TextMeasure, AdvancesWithoutRenderingMatchTheRenderedGlyphs)
+{
+    platform::gdi::testing::use_test_drawing("");
+    platform::gdi::testing::set_monochrome_glyphs(false);
+    char const* const faces[] = { "MS Shell Dlg", "Tahoma", "Verdana", "Times New Roman", "Courier New" };
+    for (char const* face : faces) {
+        for (int pixels = 8; pixels <= 20; pixels += 3) {
+            for (int style = 0; style < 3; ++style) {
+                SCOPED_TRACE(std::string(face) + " " + std::to_string(pixels) + " px, style " + std::to_string(style));
+                LOGFONT logfont {};
+                logfont.lfHeight = -pixels;
+                logfont.lfWeight = style == 1 ? FW_BOLD : FW_NORMAL;
+                logfont.lfItalic = style == 2;
+                std::strncpy(logfont.lfFaceName, face, LF_FACESIZE - 1);
+                auto font = platform::gdi::realize_font(logfont);
+                std::vector<int> measured;
+                for (char32_t c = 0x20; c < 0x180; ++c)
+                    measured.push_back(font->advance(c));
+                for (char32_t c = 0x20; c < 0x180; ++c)
+                    ASSERT_EQ(measured[c - 0x20], font->glyph(c).advance) << "code point " << unsigned(c);
+            }
+        }
+    }
+    platform::gdi::testing::set_monochrome_glyphs(true);
+}
 }
 
 // Each face the programs' templates and pages name is drawn in the installed face whose
