@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -49,11 +50,12 @@ void* CCeXDib::AllocateImage(int width, int height, int bits_per_pixel)
     int const line = ((width * bits_per_pixel + 31) / 32) * 4;
     header.biSizeImage = static_cast<DWORD>(line) * static_cast<DWORD>(height);
     WORD const entries = palette_size_for(bits_per_pixel);
-    size_t const total = header.biSize + entries * sizeof(RGBQUAD) + header.biSizeImage;
     try {
-        m_block.assign(total, 0);
+        m_block.assign(header.biSize + entries * sizeof(RGBQUAD), 0);
+        m_pixels = std::make_shared<std::vector<std::uint8_t>>(header.biSizeImage, 0);
     } catch (std::bad_alloc const&) {
         m_block.clear();
+        m_pixels.reset();
         return nullptr;
     }
     m_header = header;
@@ -74,6 +76,7 @@ void CCeXDib::ReleaseImage()
     m_section_bits = nullptr;
     m_block.clear();
     m_block.shrink_to_fit();
+    m_pixels.reset();
     m_header = {};
     m_line_width = 0;
     m_palette_entries = 0;
@@ -83,9 +86,14 @@ void CCeXDib::CopyFrom(CCeXDib const& source)
 {
     if (&source == this)
         return;
-    if (!AllocateImage(source.width(), source.height(), source.bit_count()))
+    ReleaseImage();
+    if (source.empty())
         return;
-    std::copy(source.m_block.begin(), source.m_block.end(), m_block.begin());
+    m_block = source.m_block;
+    m_pixels = source.m_pixels;
+    m_header = source.m_header;
+    m_line_width = source.m_line_width;
+    m_palette_entries = source.m_palette_entries;
 }
 
 RGBQUAD* CCeXDib::palette()
@@ -139,8 +147,10 @@ void CCeXDib::WipeImage(BYTE value)
 
 void CCeXDib::StorePixelValue(int x, int y, BYTE value)
 {
+    if (!palette() || x < 0 || y < 0 || x >= width() || y >= height())
+        return;
     BYTE* pixels = PixelArea();
-    if (!pixels || !palette() || x < 0 || y < 0 || x >= width() || y >= height())
+    if (!pixels)
         return;
     pixels[x + static_cast<size_t>(height() - y - 1) * static_cast<size_t>(m_line_width)] = value;
 }
@@ -153,16 +163,22 @@ BYTE CCeXDib::row_pixel(int x, int row_from_bottom) const
     return pixels[x + static_cast<size_t>(row_from_bottom) * static_cast<size_t>(m_line_width)];
 }
 
+// Pixels about to be written are this image's own: rows still shared with a copy are
+// copied first.
 BYTE* CCeXDib::PixelArea()
 {
-    if (m_block.empty())
+    if (m_block.empty() || !m_pixels)
         return nullptr;
-    return m_block.data() + m_header.biSize + m_palette_entries * sizeof(RGBQUAD);
+    if (m_pixels.use_count() > 1)
+        m_pixels = std::make_shared<std::vector<std::uint8_t>>(*m_pixels);
+    return m_pixels->data();
 }
 
 BYTE const* CCeXDib::PixelArea() const
 {
-    return const_cast<CCeXDib*>(this)->PixelArea();
+    if (m_block.empty() || !m_pixels)
+        return nullptr;
+    return m_pixels->data();
 }
 
 bool CCeXDib::make_section()
@@ -183,7 +199,7 @@ void CCeXDib::BlitTo(HDC dc, int x, int y)
 {
     if (m_block.empty() || !make_section())
         return;
-    std::memcpy(m_section_bits, PixelArea(), m_header.biSizeImage);
+    std::memcpy(m_section_bits, std::as_const(*this).PixelArea(), m_header.biSizeImage);
     if (!m_memory_dc)
         m_memory_dc = CreateCompatibleDC(dc);
     if (!m_memory_dc)

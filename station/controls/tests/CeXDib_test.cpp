@@ -130,6 +130,39 @@ TEST(CeXDib, CopyTakesHeaderPaletteAndPixels)
     EXPECT_EQ(b.row_pixel(0, 0), 5);
 }
 
+// A copy keeps one set of pixel rows with its source until one of them writes pixels; each
+// keeps its own palette, and a write shows only in the image written.
+TEST(CeXDib, CopiesSharePixelsUntilWritten)
+{
+    CCeXDib a;
+    a.AllocateImage(4, 3, 8);
+    a.WipeImage(5);
+    CCeXDib b;
+    b.CopyFrom(a);
+    EXPECT_TRUE(b.shares_pixels_with(a));
+    b.TintPalette(RGB(255, 0, 0), 100);
+    EXPECT_EQ(b.palette_entry(5).rgbRed, 255);
+    EXPECT_EQ(a.palette_entry(5).rgbRed, 0);
+
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(4, 3, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    b.BlitTo(dc, 0, 0);
+    EXPECT_TRUE(b.shares_pixels_with(a)) << "drawing reads the pixels without copying them";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+
+    b.StorePixelValue(9, 9, 1); // outside: nothing written, nothing copied
+    EXPECT_TRUE(b.shares_pixels_with(a));
+    b.StorePixelValue(0, 0, 7);
+    EXPECT_FALSE(b.shares_pixels_with(a));
+    EXPECT_EQ(b.row_pixel(0, 2), 7);
+    EXPECT_EQ(a.row_pixel(0, 2), 5);
+    a.WipeImage(1);
+    EXPECT_EQ(b.row_pixel(1, 2), 5);
+}
+
 TEST(CeXDib, BlitDrawsPaletteColoursAndFollowsLaterPixelChanges)
 {
     CCeXDib dib;
