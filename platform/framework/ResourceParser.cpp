@@ -8,10 +8,8 @@
 #include "platform/system/TextSplit.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace platform::framework {
@@ -59,36 +57,6 @@ constexpr Named style_names[] = {
 // Most characters are above the space, and one comparison tells those are no blank.
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r'); }
 
-// Words and texts are passed over eight characters at a time rather than one: style words and
-// texts are long, and this saves a few percent of reading the resources. The first marked
-// byte of eight is the lowest, as on the machines we build for.
-static_assert(std::endian::native == std::endian::little);
-
-constexpr uint64_t kOnes = 0x0101010101010101;
-constexpr uint64_t kHighs = 0x8080808080808080;
-
-// A high bit in each byte of `v` below `n` (1 to 128). Only the first such byte is marked for
-// certain (later ones may be marked falsely), and that is the one asked for.
-constexpr uint64_t bytes_below(uint64_t v, uint64_t n) { return (v - kOnes * n) & ~v & kHighs; }
-
-uint64_t blank_marks(uint64_t v) { return bytes_below(v, ' ' + 1); }
-
-uint64_t quote_marks(uint64_t v) { return bytes_below(v ^ (kOnes * '"'), 1) | bytes_below(v ^ (kOnes * '\\'), 1); }
-
-// From `i`, the first byte that `marks` marks, or where fewer than eight bytes are left. The
-// bytes passed over are certainly not marked; the one answered is for the caller to test.
-template<typename Marks>
-size_t skip_unmarked(std::string_view line, size_t i, Marks marks)
-{
-    for (; i + 8 <= line.size(); i += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, line.data() + i, 8);
-        if (uint64_t const found = marks(eight))
-            return i + std::countr_zero(found) / 8;
-    }
-    return i;
-}
-
 // A word of a line, viewed in place: a quoted text without escapes is the part between its
 // quotes, one with escapes is unescaped into the line's own buffer (LineWords).
 struct Word {
@@ -130,7 +98,7 @@ private:
     // The word from `i` to the next blank; answers where it ends.
     size_t plain(std::string_view line, size_t i)
     {
-        size_t end = skip_unmarked(line, i, blank_marks);
+        size_t end = i;
         while (end < line.size() && !is_blank(line[end]))
             ++end;
         m_words.push_back({ std::string_view(line.data() + i, end - i), false });
@@ -144,7 +112,7 @@ private:
     {
         size_t const start = i;
         bool escaped = false;
-        for (i = skip_unmarked(line, i, quote_marks); i < line.size() && line[i] != '"'; i = skip_unmarked(line, i + 1, quote_marks)) {
+        for (; i < line.size() && line[i] != '"'; ++i) {
             if (line[i] == '\\' && i + 1 < line.size()) {
                 escaped = true;
                 ++i;
