@@ -2,6 +2,7 @@
 // with doubled or misplaced signs, and files that are not files. Each is one clear error (or
 // one missing file) and the rest of the set is kept.
 #include "platform/framework/Resources.h"
+#include "platform/user/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,76 @@ TEST(ResourceParser, ChecksControlCoordinatesAndSizes)
         { "control \"Button\" 1 0x1ffffffff 0 0 50 14 \"OK\"", "t.res:2: malformed \"control\"" },
         { "control \"Button\" 1 0xffffffff 0 0 50 14 \"OK\"", "" },
     });
+}
+
+// Style words join numbers and names; a word read before is found whole the next time, so
+// each case is read twice, in two controls, and must give the same both times.
+TEST(ResourceParser, ReadsStyleWordsOfNumbersAndNames)
+{
+    struct StyleCase {
+        char const* word;
+        DWORD style;
+        bool kept;
+    };
+    constexpr StyleCase cases[] = {
+        { "WS_CHILD|WS_VISIBLE", WS_CHILD | WS_VISIBLE, true },
+        { "0x10|WS_CHILD", 0x10 | WS_CHILD, true },
+        { "WS_CHILD|+5", WS_CHILD | 5, true },
+        { "-1", 0xffffffff, true },
+        { "-0x10|WS_CHILD", 0xfffffff0, true },
+        { "WS_CHILD|", WS_CHILD, true },
+        { "|WS_CHILD", 0, false },
+        { "WS_CHILD||WS_VISIBLE", 0, false },
+        { "1WS_CHILD", 0, false },
+        { "WS_CHILD|-", 0, false },
+        { "ws_child", 0, false },
+        { "WS_CHILD|0x100000000", 0, false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.word);
+        std::string const control = std::string("control \"Button\" 7 ") + c.word + " 0 0 10 10 \"x\"\n";
+        ResourceSet set;
+        set.parse("dialog 1 0 0 100 100\n" + control + control + "end\n", ".", "t.res");
+        ASSERT_NE(set.dialog(1), nullptr);
+        auto const& controls = set.dialog(1)->controls;
+        ASSERT_EQ(controls.size(), c.kept ? 2u : 0u);
+        EXPECT_EQ(set.errors().size(), c.kept ? 0u : 2u);
+        for (auto const& kept : controls)
+            EXPECT_EQ(kept.style, c.style);
+    }
+
+    // A dialog keeps what a failing style word's parts before the failure gave, read once or twice.
+    ResourceSet set;
+    set.parse("dialog 1 0 0 100 100\nstyle WS_CHILD|BOGUS\nend\ndialog 2 0 0 100 100\nstyle WS_CHILD|BOGUS\nend\n", ".", "t.res");
+    ASSERT_NE(set.dialog(2), nullptr);
+    EXPECT_EQ(set.dialog(1)->style, WS_CHILD);
+    EXPECT_EQ(set.dialog(2)->style, WS_CHILD);
+    EXPECT_EQ(set.errors().size(), 2u);
+}
+
+// Escaped texts are unescaped into storage the line's words share: several on one line, long
+// and short, must each keep its own text.
+TEST(ResourceParser, UnescapesQuotedTexts)
+{
+    ResourceSet set;
+    set.parse("string 1 \"say \\\"hi\\\" to C:\\\\dir\"\n"
+              "string 2 \"\\q\\\\\"\n"
+              "dialog 1 0 0 100 100\n"
+              "init 5 \"a\\\"\" plain \"\" \"b\\\\\" \"a much longer text with \\\"quotes\\\" in it\" \"c\"\n"
+              "end\n"
+              "string 3 \"unterminated \\\"\n",
+        ".", "t.res");
+    ASSERT_NE(set.string(1), nullptr);
+    EXPECT_EQ(*set.string(1), "say \"hi\" to C:\\dir");
+    ASSERT_NE(set.string(2), nullptr);
+    EXPECT_EQ(*set.string(2), "q\\");
+    ASSERT_NE(set.dialog(1), nullptr);
+    ASSERT_EQ(set.dialog(1)->init.size(), 1u);
+    std::vector<std::string> const items { "a\"", "plain", "", "b\\", "a much longer text with \"quotes\" in it", "c" };
+    EXPECT_EQ(set.dialog(1)->init[0].second, items);
+    EXPECT_EQ(set.string(3), nullptr);
+    ASSERT_EQ(set.errors().size(), 1u);
+    EXPECT_EQ(set.errors()[0], "t.res:6: unterminated text");
 }
 
 TEST(ResourceParser, AFileThatIsNotAFileIsMissingNotFatal)
