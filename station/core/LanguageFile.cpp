@@ -5,7 +5,6 @@
 #include "platform/user/Trace.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,11 +28,15 @@ constexpr CharSetName kCharSets[] = {
     { "JOHAB_CHARSET", 130 }, { "ARABIC_CHARSET", 178 }, { "HEBREW_CHARSET", 177 }, { "THAI_CHARSET", 222 },
 };
 
+// Only A to Z change: keys are compared without regard to ASCII case, whatever the locale
+// (std::tolower, a library call per character, was a fifth of reading the language file).
 std::string lower_ascii(std::string_view text)
 {
     std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
     return lower;
 }
 
