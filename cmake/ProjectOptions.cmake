@@ -29,6 +29,19 @@ add_compile_options($<$<CONFIG:Release>:-ffunction-sections>)
 # replaces a function of the project's own libraries at run time.
 add_compile_options(-fno-semantic-interposition)
 add_link_options($<$<CONFIG:Release>:LINKER:--gc-sections>)
+# Each start binds every library's references by name, searching the loaded files in turn; a
+# library's references to its own functions are bound when it is linked instead.
+add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
+
+# Called at the top of a folder whose code runs once or at a user's click (the programs'
+# dialogs and pages, the simulated world and the library stand-ins, the system services):
+# its release build is optimised for size. A process maps nearly all of each file it loads,
+# so this takes about 1 MB off the resident memory of a start with the window, and start-up
+# takes no longer. Drawing and presenting (gdi, display), where pixels are looped over, stay
+# at -O2.
+macro(zorvel_optimize_for_size)
+    add_compile_options($<$<CONFIG:Release>:-Os>)
+endmacro()
 
 if(ZORVEL_SANITIZE)
     list(JOIN ZORVEL_SANITIZE "," _zorvel_san)
