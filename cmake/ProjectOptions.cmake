@@ -33,12 +33,12 @@ add_link_options($<$<CONFIG:Release>:LINKER:--gc-sections>)
 # library's references to its own functions are bound when it is linked instead.
 add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
 
-# Called at the top of a folder whose code runs once or at a user's click (the programs'
-# dialogs and pages, the simulated world and the library stand-ins, the system services):
-# its release build is optimised for size. A process maps nearly all of each file it loads,
-# so this takes about 1 MB off the resident memory of a start with the window, and start-up
-# takes no longer. Drawing and presenting (gdi, display), where pixels are looped over, stay
-# at -O2.
+# Called at the top of a folder whose code runs mostly once, at start (the simulated world and
+# the library stand-ins): its release build is optimised for size. A process maps nearly all
+# of each file it loads, so the smaller file is resident memory saved (a quarter of a
+# megabyte for the station's stand-in), for a few percent more instructions at its start.
+# The programs themselves stay at -O2: built for size, a start with the window took a quarter
+# more instructions (the button shading and drawing loops) for 1 MB less resident memory.
 macro(zorvel_optimize_for_size)
     add_compile_options($<$<CONFIG:Release>:-Os>)
 endmacro()
