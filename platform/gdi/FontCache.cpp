@@ -2,20 +2,18 @@
 
 #include "platform/gdi/FontMatchCache.h"
 #include "platform/gdi/Fontconfig.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
-#include FT_OUTLINE_H
-#include FT_TRUETYPE_TABLES_H
+#include "platform/gdi/FreeType.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <mutex>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace platform::gdi {
 
@@ -37,7 +35,7 @@ FT_Library library()
 {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        FT_Init_FreeType(&l);
+        freetype().FT_Init_FreeType(&l);
         return l;
     }();
     return lib;
@@ -164,13 +162,13 @@ public:
     explicit FontFace(std::string path)
         : m_path(std::move(path))
     {
-        if (FT_New_Face(library(), m_path.c_str(), 0, &m_face) != 0)
+        if (freetype().FT_New_Face(library(), m_path.c_str(), 0, &m_face) != 0)
             m_face = nullptr;
     }
     ~FontFace()
     {
         if (m_face)
-            FT_Done_Face(m_face);
+            freetype().FT_Done_Face(m_face);
     }
     FT_Face face() const { return m_face; }
     std::string const& path() const { return m_path; }
@@ -256,63 +254,158 @@ static int pixel_size_for(LOGFONT const& lf, FT_Face face)
     if (lf.lfHeight < 0)
         return -lf.lfHeight;
     int cell = lf.lfHeight == 0 ? 16 : lf.lfHeight;
-    TT_OS2* os2 = face ? static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) : nullptr;
+    TT_OS2* os2 = face ? static_cast<TT_OS2*>(freetype().FT_Get_Sfnt_Table(face, FT_SFNT_OS2)) : nullptr;
     double units = face ? face->units_per_EM : 1;
     double span = os2 ? os2->usWinAscent + os2->usWinDescent : (face ? face->ascender - face->descender : 1);
     return std::max(1, static_cast<int>(std::lround(cell * units / span)));
 }
 
-RealizedFont::RealizedFont(LOGFONT const& logfont, std::shared_ptr<FontFace> face, int pixel_size)
-    : m_logfont(logfont)
-    , m_face(std::move(face))
-    , m_pixel_size(pixel_size)
+// A record is one line: a format number, the numbers in the order of FaceMetrics, then the
+// family name, which may hold spaces, to the end of the line.
+constexpr int kMetricsFormat = 1;
+
+std::string encode_face_metrics(FaceMetrics const& m)
 {
-    bool bold = logfont.lfWeight >= FW_SEMIBOLD;
-    m_bold_synthetic = bold && !m_face->is_bold();
-    m_italic_synthetic = logfont.lfItalic && !m_face->is_italic();
-    FT_Face f = m_face->face();
+    int const flags = (m.opened ? 1 : 0) | (m.face_bold ? 2 : 0) | (m.face_italic ? 4 : 0) | (m.fixed_width ? 8 : 0);
+    std::string text;
+    for (long value : { long(kMetricsFormat), long(flags), long(m.pixel_size), long(m.ascent), long(m.descent),
+             long(m.average_width), long(m.widest), long(m.underline_position), long(m.underline_thickness) })
+        text += std::to_string(value) + ' ';
+    for (int advance : m.advances)
+        text += std::to_string(advance) + ' ';
+    return text + m.family;
+}
+
+std::optional<FaceMetrics> decode_face_metrics(std::string_view text)
+{
+    // Every number is small: a font is at most some thousands of pixels high.
+    constexpr long kLargest = 1 << 16;
+    auto number = [&text](long& out) {
+        auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+        if (error != std::errc() || end == text.data() || end == text.data() + text.size() || *end != ' ' || out < -kLargest
+            || out > kLargest)
+            return false;
+        text.remove_prefix(std::size_t(end - text.data()) + 1);
+        return true;
+    };
+    long format = 0, flags = 0, pixel_size = 0, ascent = 0, descent = 0, average = 0, widest = 0, position = 0, thickness = 0;
+    for (long* field : { &format, &flags, &pixel_size, &ascent, &descent, &average, &widest, &position, &thickness })
+        if (!number(*field))
+            return std::nullopt;
+    if (format != kMetricsFormat || flags < 0 || flags > 15 || pixel_size < 1)
+        return std::nullopt;
+    FaceMetrics m;
+    m.opened = flags & 1;
+    m.face_bold = flags & 2;
+    m.face_italic = flags & 4;
+    m.fixed_width = flags & 8;
+    m.pixel_size = int(pixel_size);
+    m.ascent = ascent;
+    m.descent = descent;
+    m.average_width = average;
+    m.widest = widest;
+    m.underline_position = int(position);
+    m.underline_thickness = int(thickness);
+    for (int& advance : m.advances) {
+        long value = 0;
+        if (!number(value) || value < 0)
+            return std::nullopt;
+        advance = int(value);
+    }
+    m.family = std::string(text);
+    return m;
+}
+
+RealizedFont::RealizedFont(LOGFONT const& logfont, std::string path, FaceMetrics const* kept)
+    : m_logfont(logfont)
+    , m_path(std::move(path))
+{
+    if (kept) {
+        m_kept = *kept;
+        adopt_sizes();
+    } else {
+        measure_face();
+    }
+    fill_text_metrics();
+}
+
+RealizedFont::~RealizedFont() = default;
+
+FontFace& RealizedFont::face()
+{
+    if (!m_face)
+        m_face = open_face(m_path);
+    return *m_face;
+}
+
+void RealizedFont::adopt_sizes()
+{
+    m_pixel_size = m_kept.pixel_size;
+    m_bold_synthetic = m_logfont.lfWeight >= FW_SEMIBOLD && !m_kept.face_bold;
+    m_italic_synthetic = m_logfont.lfItalic && !m_kept.face_italic;
+}
+
+void RealizedFont::measure_face()
+{
+    FaceMetrics& k = m_kept;
+    FT_Face f = face().face();
+    k.pixel_size = pixel_size_for(m_logfont, f);
+    k.opened = f != nullptr;
+    k.face_bold = face().is_bold();
+    k.face_italic = face().is_italic();
+    k.family = face().family();
+    adopt_sizes();
+    if (!f)
+        return;
+    FreeType const& ft = freetype();
+    ft.FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(m_pixel_size));
+    TT_OS2* os2 = static_cast<TT_OS2*>(ft.FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    double scale = static_cast<double>(m_pixel_size) / f->units_per_EM;
+    double ascent = os2 ? os2->usWinAscent : f->ascender;
+    double descent = os2 ? os2->usWinDescent : -f->descender;
+    k.ascent = static_cast<LONG>(std::ceil(ascent * scale - 0.01));
+    k.descent = static_cast<LONG>(std::ceil(descent * scale - 0.01));
+    k.average_width = os2 && os2->xAvgCharWidth ? static_cast<LONG>(std::lround(os2->xAvgCharWidth * scale)) : glyph(U'x').advance;
+    k.widest = static_cast<LONG>(std::ceil((f->bbox.xMax - f->bbox.xMin) * scale));
+    k.fixed_width = FT_IS_FIXED_WIDTH(f);
+    k.underline_position = std::max(1, static_cast<int>(std::lround(-f->underline_position * scale)));
+    k.underline_thickness = std::max(1, static_cast<int>(std::lround(f->underline_thickness * scale)));
+}
+
+void RealizedFont::measure_kept_advances()
+{
+    FT_Face f = face().face();
+    if (!f || renders_mono())
+        return;
+    for (char32_t c = FaceMetrics::kFirstKept; c <= FaceMetrics::kLastKept; ++c) {
+        if (freetype().FT_Get_Char_Index(f, c) != 0)
+            m_kept.advances[c - FaceMetrics::kFirstKept] = scaled_advance(face(), c);
+    }
+}
+
+void RealizedFont::fill_text_metrics()
+{
     TEXTMETRIC& tm = m_metrics;
-    tm.tmWeight = bold ? FW_BOLD : FW_NORMAL;
-    tm.tmItalic = logfont.lfItalic ? 1 : 0;
-    tm.tmUnderlined = logfont.lfUnderline ? 1 : 0;
-    tm.tmStruckOut = logfont.lfStrikeOut ? 1 : 0;
-    tm.tmCharSet = logfont.lfCharSet;
+    tm.tmWeight = m_logfont.lfWeight >= FW_SEMIBOLD ? FW_BOLD : FW_NORMAL;
+    tm.tmItalic = m_logfont.lfItalic ? 1 : 0;
+    tm.tmUnderlined = m_logfont.lfUnderline ? 1 : 0;
+    tm.tmStruckOut = m_logfont.lfStrikeOut ? 1 : 0;
+    tm.tmCharSet = m_logfont.lfCharSet;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
     tm.tmFirstChar = 0x20;
     tm.tmLastChar = 0xFF;
     tm.tmDefaultChar = 0x1F;
     tm.tmBreakChar = 0x20;
-    if (!f)
+    if (!m_kept.opened)
         return;
-    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixel_size));
-    TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
-    double scale = static_cast<double>(pixel_size) / f->units_per_EM;
-    double ascent = os2 ? os2->usWinAscent : f->ascender;
-    double descent = os2 ? os2->usWinDescent : -f->descender;
-    tm.tmAscent = static_cast<LONG>(std::ceil(ascent * scale - 0.01));
-    tm.tmDescent = static_cast<LONG>(std::ceil(descent * scale - 0.01));
+    tm.tmAscent = m_kept.ascent;
+    tm.tmDescent = m_kept.descent;
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - pixel_size);
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - m_pixel_size);
     tm.tmExternalLeading = 0;
-    tm.tmAveCharWidth = os2 && os2->xAvgCharWidth ? static_cast<LONG>(std::lround(os2->xAvgCharWidth * scale)) : glyph(U'x').advance;
-    tm.tmMaxCharWidth = static_cast<LONG>(std::ceil((f->bbox.xMax - f->bbox.xMin) * scale));
-    tm.tmPitchAndFamily = static_cast<BYTE>((FT_IS_FIXED_WIDTH(f) ? 0 : 1) | 0x04 | FF_SWISS); // TMPF_TRUETYPE
-    m_underline_position = std::max(1, static_cast<int>(std::lround(-f->underline_position * scale)));
-    m_underline_thickness = std::max(1, static_cast<int>(std::lround(f->underline_thickness * scale)));
-}
-
-RealizedFont::~RealizedFont() = default;
-
-std::string const& RealizedFont::face_name() const
-{
-    static thread_local std::string name;
-    name = m_face->family();
-    return name;
-}
-
-std::string const& RealizedFont::file() const
-{
-    return m_face->path();
+    tm.tmAveCharWidth = m_kept.average_width;
+    tm.tmMaxCharWidth = m_kept.widest;
+    tm.tmPitchAndFamily = static_cast<BYTE>((m_kept.fixed_width ? 0 : 1) | 0x04 | FF_SWISS); // TMPF_TRUETYPE
 }
 
 Glyph const& RealizedFont::find_glyph(char32_t code_point)
@@ -334,16 +427,17 @@ Glyph const& RealizedFont::find_glyph(char32_t code_point)
 // alive by `fallback`).
 FontFace* RealizedFont::face_for(char32_t code_point, std::shared_ptr<FontFace>& fallback)
 {
-    FontFace* face = m_face.get();
-    if (face->face() && code_point >= 0x20 && FT_Get_Char_Index(face->face(), code_point) == 0) {
+    FontFace* own = &face();
+    FreeType const* ft = own->face() && code_point >= 0x20 ? &freetype() : nullptr;
+    if (ft && ft->FT_Get_Char_Index(own->face(), code_point) == 0) {
         std::string path = match_file("", m_logfont.lfWeight >= FW_SEMIBOLD, m_logfont.lfItalic, code_point);
         if (!path.empty()) {
             fallback = open_face(path);
-            if (fallback->face() && FT_Get_Char_Index(fallback->face(), code_point) != 0)
-                face = fallback.get();
+            if (fallback->face() && ft->FT_Get_Char_Index(fallback->face(), code_point) != 0)
+                return fallback.get();
         }
     }
-    return face;
+    return own;
 }
 
 Glyph RealizedFont::load_glyph(char32_t code_point)
@@ -365,20 +459,37 @@ int RealizedFont::find_advance(char32_t code_point)
 {
     if (renders_mono() || code_point < 0x20)
         return glyph(code_point).advance;
+    int* const kept = code_point <= FaceMetrics::kLastKept ? &m_kept.advances[code_point - FaceMetrics::kFirstKept] : nullptr;
+    if (kept && *kept > 0)
+        return *kept;
     if (auto it = m_advances.find(code_point); it != m_advances.end())
         return it->second;
     std::shared_ptr<FontFace> fallback;
-    FT_Face f = face_for(code_point, fallback)->face();
-    FT_Fixed units = 0;
-    if (!f || !FT_IS_SCALABLE(f))
+    FontFace* const from = face_for(code_point, fallback);
+    int const advance = scaled_advance(*from, code_point);
+    if (advance == 0)
         return glyph(code_point).advance;
-    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(m_pixel_size));
-    if (FT_Get_Advance(f, FT_Get_Char_Index(f, code_point), FT_LOAD_NO_SCALE, &units) != 0)
-        return glyph(code_point).advance;
-    FT_Pos const rounded = (FT_MulFix(units, f->size->metrics.x_scale) + 32) & ~63;
-    int const advance = static_cast<int>((rounded + 32) >> 6) + (m_bold_synthetic ? 1 : 0);
-    m_advances.emplace(code_point, advance);
+    if (kept && from == m_face.get())
+        *kept = advance;
+    else
+        m_advances.emplace(code_point, advance);
     return advance;
+}
+
+// The antialiased advance of `code_point` in `face` from its metrics table, or 0 where the
+// table cannot give it (a bitmap face, an unreadable glyph).
+int RealizedFont::scaled_advance(FontFace& face, char32_t code_point)
+{
+    FT_Face f = face.face();
+    if (!f || !FT_IS_SCALABLE(f))
+        return 0;
+    FreeType const& ft = freetype();
+    FT_Fixed units = 0;
+    ft.FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(m_pixel_size));
+    if (ft.FT_Get_Advance(f, ft.FT_Get_Char_Index(f, code_point), FT_LOAD_NO_SCALE, &units) != 0)
+        return 0;
+    FT_Pos const rounded = (ft.FT_MulFix(units, f->size->metrics.x_scale) + 32) & ~63;
+    return static_cast<int>((rounded + 32) >> 6) + (m_bold_synthetic ? 1 : 0);
 }
 
 Glyph RealizedFont::render(FontFace& face, char32_t code_point, int pixel_size)
@@ -387,23 +498,24 @@ Glyph RealizedFont::render(FontFace& face, char32_t code_point, int pixel_size)
     FT_Face f = face.face();
     if (!f)
         return g;
-    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixel_size));
+    FreeType const& ft = freetype();
+    ft.FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixel_size));
     FT_Matrix shear { 0x10000, m_italic_synthetic ? 0x5800 : 0, 0, 0x10000 };
-    FT_Set_Transform(f, &shear, nullptr);
+    ft.FT_Set_Transform(f, &shear, nullptr);
     bool mono = renders_mono();
     FT_Int32 flags = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT);
-    if (code_point < 0x20 || FT_Load_Char(f, code_point, flags) != 0) {
-        FT_Set_Transform(f, nullptr, nullptr);
+    if (code_point < 0x20 || ft.FT_Load_Char(f, code_point, flags) != 0) {
+        ft.FT_Set_Transform(f, nullptr, nullptr);
         return g;
     }
     FT_GlyphSlot slot = f->glyph;
     int extra = 0;
     if (m_bold_synthetic && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-        FT_Outline_Embolden(&slot->outline, std::max<FT_Pos>(64, pixel_size * 2));
+        ft.FT_Outline_Embolden(&slot->outline, std::max<FT_Pos>(64, pixel_size * 2));
         extra = 1;
     }
-    FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL);
-    FT_Set_Transform(f, nullptr, nullptr);
+    ft.FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL);
+    ft.FT_Set_Transform(f, nullptr, nullptr);
     FT_Bitmap const& bm = slot->bitmap;
     g.advance = static_cast<int>((slot->advance.x + 32) >> 6) + extra;
     g.left = slot->bitmap_left;
@@ -429,6 +541,21 @@ static std::string cache_key(LOGFONT const& lf)
         + std::to_string(lf.lfUnderline != 0) + std::to_string(lf.lfStrikeOut != 0) + std::to_string(lf.lfQuality) + "/" + face;
 }
 
+// The key of a face's metrics at a logical font's height and weight: the file's identity
+// and times are part of it, so a font file replaced in place is measured again. Empty when
+// the file cannot be read.
+static std::string metrics_key(std::string const& path, LOGFONT const& lf)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0)
+        return {};
+    char stamp[96];
+    std::snprintf(stamp, sizeof stamp, "|%llx:%llx:%llx.%lx|%ld|", static_cast<unsigned long long>(info.st_ino),
+        static_cast<unsigned long long>(info.st_size), static_cast<unsigned long long>(info.st_mtim.tv_sec),
+        static_cast<unsigned long>(info.st_mtim.tv_nsec), static_cast<long>(lf.lfHeight));
+    return "metrics|" + path + stamp + (lf.lfWeight >= FW_SEMIBOLD ? "b" : "") + (lf.lfItalic ? "i" : "");
+}
+
 std::shared_ptr<RealizedFont> realize_font(LOGFONT const& logfont)
 {
     std::string key = cache_key(logfont);
@@ -441,8 +568,17 @@ std::shared_ptr<RealizedFont> realize_font(LOGFONT const& logfont)
     std::string path = settings().pinned;
     if (path.empty())
         path = match_file(substitute_face(face_name), bold, logfont.lfItalic != 0);
-    auto face = open_face(path);
-    auto font = std::make_shared<RealizedFont>(logfont, face, pixel_size_for(logfont, face->face()));
+    std::string const kept_key = match_cache().keeps() ? metrics_key(path, logfont) : std::string();
+    std::optional<FaceMetrics> kept;
+    if (!kept_key.empty()) {
+        if (auto text = match_cache().find_value(kept_key))
+            kept = decode_face_metrics(*text);
+    }
+    auto font = std::make_shared<RealizedFont>(logfont, path, kept ? &*kept : nullptr);
+    if (!kept_key.empty() && !kept && font->face_metrics().opened && match_cache().keeps()) {
+        font->measure_kept_advances();
+        match_cache().remember_value(kept_key, encode_face_metrics(font->face_metrics()));
+    }
     cache.emplace(key, font);
     return font;
 }

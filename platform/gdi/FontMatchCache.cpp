@@ -139,19 +139,27 @@ void FontMatchCache::load_locked()
     std::string_view header, stamp, line;
     if (!next_line(header) || header != kHeader || !next_line(stamp) || stamp != m_stamp)
         return;
-    while (next_line(line) && m_paths.size() < kMostEntries) {
+    while (next_line(line) && m_values.size() < kMostEntries) {
         auto const tab = line.find('\t');
         if (tab != std::string_view::npos && tab + 1 < line.size())
-            m_paths[std::string(line.substr(0, tab))] = std::string(line.substr(tab + 1));
+            m_values[std::string(line.substr(0, tab))] = std::string(line.substr(tab + 1));
     }
 }
 
 std::optional<std::string> FontMatchCache::find(std::string const& family, bool bold, bool italic)
 {
+    auto path = find_value(key_of(family, bold, italic));
+    if (!path || !readable_file(*path))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<std::string> FontMatchCache::find_value(std::string const& key)
+{
     std::lock_guard lock(m_mutex);
     load_locked();
-    auto const it = m_paths.find(key_of(family, bold, italic));
-    if (it == m_paths.end() || !readable_file(it->second))
+    auto const it = m_values.find(key);
+    if (it == m_values.end())
         return std::nullopt;
     return it->second;
 }
@@ -160,33 +168,39 @@ bool FontMatchCache::warm()
 {
     std::lock_guard lock(m_mutex);
     load_locked();
-    return !m_paths.empty();
+    return !m_values.empty();
 }
 
 void FontMatchCache::remember(std::string const& family, bool bold, bool italic, std::string const& path)
 {
+    if (!path.empty())
+        remember_value(key_of(family, bold, italic), path);
+}
+
+void FontMatchCache::remember_value(std::string const& key, std::string const& value)
+{
     std::lock_guard lock(m_mutex);
     load_locked();
-    // A key or path with a line break could not be read back as one entry.
-    if (m_file.empty() || path.empty() || (family + path).find_first_of("\t\n") != std::string::npos)
+    // A key or value with a line break could not be read back as one entry.
+    if (m_file.empty() || key.find_first_of("\t\n") != std::string::npos || value.find('\n') != std::string::npos)
         return;
     // Reading the configuration may itself have rewritten fontconfig's caches: answers kept
     // under another stamp are not known to hold for this one.
     if (std::string const stamp = configuration_stamp(); stamp != m_stamp) {
         m_stamp = stamp;
-        m_paths.clear();
+        m_values.clear();
     }
-    if (m_paths.size() >= kMostEntries)
+    if (m_values.size() >= kMostEntries)
         return;
-    m_paths[key_of(family, bold, italic)] = path;
+    m_values[key] = value;
     write_locked();
 }
 
 bool FontMatchCache::write_locked() const
 {
     std::string text = std::string(kHeader) + "\n" + m_stamp + "\n";
-    for (auto const& [key, path] : m_paths)
-        text += key + "\t" + path + "\n";
+    for (auto const& [key, value] : m_values)
+        text += key + "\t" + value + "\n";
     auto const slash = m_file.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
         std::string const folder = m_file.substr(0, slash);

@@ -3,7 +3,9 @@
 // while the answers change only when the font configuration or the installed fonts do. The
 // file holds a stamp of those (times and sizes of the configuration files and of the font
 // and font-cache folders, and the environment that moves them); a file whose stamp differs
-// is ignored and written again. A kept path whose file is gone is not answered.
+// is ignored and written again. A kept path whose file is gone is not answered. Other answers
+// that hold as long as the fonts do (a face's metrics) are kept beside them, each under a key
+// of its own.
 #pragma once
 
 #include <map>
@@ -21,6 +23,11 @@ public:
     std::optional<std::string> find(std::string const& family, bool bold, bool italic);
     // Keeps the answer and writes the file again (a cache: no flush to disk).
     void remember(std::string const& family, bool bold, bool italic, std::string const& path);
+    // Any other answer, as remembered; keys and values are single lines without tabs.
+    std::optional<std::string> find_value(std::string const& key);
+    void remember_value(std::string const& key, std::string const& value);
+    // False when nothing is kept (no file).
+    bool keeps() const { return !m_file.empty(); }
     // True when the file held answers for this configuration.
     bool warm();
 
@@ -38,7 +45,7 @@ private:
     std::mutex m_mutex;
     std::string m_file;
     std::string m_stamp;
-    std::map<std::string, std::string> m_paths;
+    std::map<std::string, std::string> m_values;
     bool m_loaded { false };
 };
 

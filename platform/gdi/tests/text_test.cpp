@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -322,6 +323,94 @@ TEST(TextMeasure, AdvancesWithoutRenderingMatchTheRenderedGlyphs)
         }
     }
     platform::gdi::testing::set_monochrome_glyphs(true);
+}
+
+LOGFONT logfont_of(char const* face, LONG height, int style)
+{
+    LOGFONT logfont {};
+    logfont.lfHeight = height;
+    logfont.lfWeight = style == 1 ? FW_BOLD : FW_NORMAL;
+    logfont.lfItalic = style == 2;
+    std::strncpy(logfont.lfFaceName, face, LF_FACESIZE - 1);
+    return logfont;
+}
+
+// A face's metrics kept by one start give a later start the same font without opening the
+// face: the same text metrics, name, underline and advances; drawing a glyph opens it.
+TEST(TextMeasure, KeptFaceMetricsGiveTheSameFontWithoutOpeningTheFace)
+{
+    using platform::gdi::RealizedFont;
+    platform::gdi::testing::use_test_drawing("");
+    platform::gdi::testing::set_monochrome_glyphs(false);
+    for (char const* face : { "MS Shell Dlg", "Tahoma", "Courier New" }) {
+        for (LONG height : { -11, -16, 13 }) {
+            for (int style = 0; style < 3; ++style) {
+                SCOPED_TRACE(std::string(face) + " height " + std::to_string(height) + ", style " + std::to_string(style));
+                LOGFONT const logfont = logfont_of(face, height, style);
+                std::string const path = platform::gdi::realize_font(logfont)->file();
+                RealizedFont measured(logfont, path);
+                measured.measure_kept_advances();
+                std::string const text = platform::gdi::encode_face_metrics(measured.face_metrics());
+                auto const kept = platform::gdi::decode_face_metrics(text);
+                ASSERT_TRUE(kept);
+                EXPECT_EQ(platform::gdi::encode_face_metrics(*kept), text);
+
+                RealizedFont later(logfont, path, &*kept);
+                TEXTMETRIC const& a = measured.metrics();
+                TEXTMETRIC const& b = later.metrics();
+                EXPECT_GT(b.tmHeight, 0);
+                EXPECT_EQ(std::tuple(a.tmHeight, a.tmAscent, a.tmDescent, a.tmInternalLeading, a.tmAveCharWidth, a.tmMaxCharWidth, a.tmWeight, a.tmItalic, a.tmPitchAndFamily),
+                    std::tuple(b.tmHeight, b.tmAscent, b.tmDescent, b.tmInternalLeading, b.tmAveCharWidth, b.tmMaxCharWidth, b.tmWeight, b.tmItalic, b.tmPitchAndFamily));
+                EXPECT_EQ(later.face_name(), measured.face_name());
+                EXPECT_EQ(later.underline_position(), measured.underline_position());
+                EXPECT_EQ(later.underline_thickness(), measured.underline_thickness());
+                for (char32_t c = 0x20; c <= 0x7E; ++c)
+                    ASSERT_EQ(later.advance(c), measured.advance(c)) << "code point " << unsigned(c);
+                EXPECT_FALSE(later.face_opened());
+                EXPECT_EQ(later.glyph(U'W').advance, measured.glyph(U'W').advance);
+                EXPECT_TRUE(later.face_opened());
+            }
+        }
+    }
+    platform::gdi::testing::set_monochrome_glyphs(true);
+}
+
+// A kept record that is not one whole record of this format is not used: the font is measured
+// from its face again.
+TEST(TextMeasure, KeptFaceMetricsThatAreNotOneWholeRecordAreNotUsed)
+{
+    platform::gdi::testing::use_test_drawing("");
+    LOGFONT const logfont = logfont_of("Tahoma", -11, 0);
+    platform::gdi::RealizedFont measured(logfont, platform::gdi::realize_font(logfont)->file());
+    measured.measure_kept_advances();
+    std::string const good = platform::gdi::encode_face_metrics(measured.face_metrics());
+    ASSERT_TRUE(platform::gdi::decode_face_metrics(good));
+    // The record's words: format, flags, pixel size, six metrics, 95 advances, then the family.
+    auto with_word = [&good](std::size_t index, std::string const& word) {
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < index; ++i)
+            begin = good.find(' ', begin) + 1;
+        return good.substr(0, begin) + word + good.substr(good.find(' ', begin));
+    };
+    struct Case {
+        char const* what;
+        std::string text;
+    };
+    Case const cases[] = {
+        { "empty", "" },
+        { "another format", with_word(0, "2") },
+        { "unknown flags", with_word(1, "16") },
+        { "no pixel size", with_word(2, "0") },
+        { "a word that is no number", with_word(9, "x") },
+        { "a negative advance", with_word(20, "-3") },
+        { "a number out of range", with_word(3, "99999999999999999999") },
+        { "advances cut short", good.substr(0, good.find(' ', good.find(' ') + 40)) },
+        { "numbers without the family", good.substr(0, good.rfind(measured.face_name()) - 1) },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(platform::gdi::decode_face_metrics(c.text));
+    }
 }
 }
 

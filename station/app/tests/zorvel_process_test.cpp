@@ -197,10 +197,10 @@ TEST_F(ZorvelProcess, RunsHeadlessUntilToldToEndAndWakesOnASecondStart)
     EXPECT_EQ(wait_exit(first), 0);
 }
 
-// The bus, certificate and font configuration libraries are opened on first use: a tray-only
-// start that meets no bus (none is named under test), lists no certificate (though its world
-// names a certificate file, as the shipped world does) and finds its fonts' files kept by an
-// earlier start never maps them.
+// The bus, certificate, font configuration and font libraries are opened on first use: a
+// tray-only start that meets no bus (none is named under test), lists no certificate (though
+// its world names a certificate file, as the shipped world does) and finds its fonts' files
+// and metrics kept by an earlier start never maps them.
 TEST_F(ZorvelProcess, AStartWithoutABusCertificatesOrNewFontsMapsNoneOfTheirLibraries)
 {
     std::ofstream(m_work + "/world.ini", std::ios::app)
@@ -216,6 +216,7 @@ TEST_F(ZorvelProcess, AStartWithoutABusCertificatesOrNewFontsMapsNoneOfTheirLibr
         EXPECT_EQ(maps.find("libsystemd"), std::string::npos);
         EXPECT_EQ(maps.find("libcrypto"), std::string::npos);
         EXPECT_EQ(maps.find("libfontconfig") == std::string::npos, !first);
+        EXPECT_EQ(maps.find("libfreetype") == std::string::npos, !first);
         ::kill(pid, SIGTERM);
         EXPECT_EQ(wait_exit(pid), 0);
         EXPECT_TRUE(fs::exists(m_work + "/cache/font-matches"));
