@@ -1,5 +1,6 @@
 // What the end-to-end tests of the pages share: the shipped worlds, the snapshot reader
-// (platform/display/tests/SnapshotReader.h) and the clock run in half-second steps.
+// (platform/display/tests/SnapshotReader.h) and the clock run in half-second steps, each
+// settled: the library stand-in's thread has done what fell due before the pages look.
 #pragma once
 
 #include "config_window_harness.h"
@@ -35,14 +36,14 @@ protected:
     {
         for (int waited = 0; waited < ms; waited += 500) {
             platform::testing::advance(500);
-            platform::testing::pump_until_idle();
+            settle();
         }
     }
     static void click(CWnd* button)
     {
         ASSERT_NE(button, nullptr);
         button->SendMessage(BM_CLICK);
-        platform::testing::pump_until_idle();
+        settle();
     }
 };
 
