@@ -33,15 +33,28 @@ add_link_options($<$<CONFIG:Release>:LINKER:--gc-sections>)
 # library's references to its own functions are bound when it is linked instead.
 add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bsymbolic-functions>)
 
-# Called at the top of a folder whose code runs mostly once, at start (the simulated world and
-# the library stand-ins): its release build is optimised for size. A process maps nearly all
-# of each file it loads, so the smaller file is resident memory saved (a quarter of a
-# megabyte for the station's stand-in), for a few percent more instructions at its start.
-# The programs themselves stay at -O2: built for size, a start with the window took a quarter
-# more instructions (the button shading and drawing loops) for 1 MB less resident memory.
+# Called at the top of a folder whose code runs mostly once, at start, or seldom after (the
+# simulated world and the library stand-ins; the window, dialog, control, system and display
+# layers; the pages and the application of both programs): its release build is optimised for
+# size. A process maps nearly all of each file it loads, so the smaller file is resident memory
+# saved: the station's stand-in 729 KB to 470 KB; the platform's layers above drawing and the
+# station's pages and application 0.8 MB in all, half a megabyte of a tray-only start and 0.7 MB
+# of a window start. A start runs a few percent more instructions (4 % tray-only, 7 % with the
+# window) and takes as long: fewer pages are read in. What loops over pixels stays at -O2
+# (platform/gdi; the owner-drawn controls' shading and drawing in station/controls: built for
+# size, a window start took a quarter more instructions), and so do the readers of the files
+# every start reads (zorvel_optimize_for_speed).
 macro(zorvel_optimize_for_size)
     add_compile_options($<$<CONFIG:Release>:-Os>)
 endmacro()
+
+# zorvel_optimize_for_speed(file ...): these sources of a folder built for size stay at -O2:
+# the resource, language and INI readers, whose loops over every character of their files took
+# half as many instructions again at -Os.
+function(zorvel_optimize_for_speed)
+    set_source_files_properties(${ARGN} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O2>)
+endfunction()
 
 if(ZORVEL_SANITIZE)
     list(JOIN ZORVEL_SANITIZE "," _zorvel_san)

@@ -10,7 +10,9 @@
 #
 # Prints, per case: the median start time and its ratio to the bare window, resident memory
 # 3 s after start, CPU time over the idle period, and each thread's wake-ups per second
-# (voluntary context switches). It reports figures; it never fails on them.
+# (voluntary context switches). The idle part also runs the bare window woken once a second
+# ("tick"): what one wake-up per second costs on this machine, against which the station
+# utility's one-second polling is read. It reports figures; it never fails on them.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-}
@@ -72,6 +74,7 @@ case_mode() { [ "$1" = tray ] && echo dock || echo map; }
 case_command() {
     case "$1" in
     bare) echo "$bare" ;;
+    tick) echo "$bare --tick" ;;
     tray) echo "$install/Zorvel -s" ;;
     window) echo "$install/Zorvel" ;;
     esac
@@ -165,8 +168,8 @@ switches() {
     done
 }
 
-echo "  idle over ${idle} s (after 3 s of start-up):"
-for c in "${cases[@]}"; do
+echo "  idle over ${idle} s (after 3 s of start-up; tick: the bare window woken once a second, the floor of a one-second timer here):"
+for c in bare tick tray window; do
     start_case "$c"
     sleep 3
     if [ -z "$pid" ] || [ ! -d "/proc/$pid" ]; then
