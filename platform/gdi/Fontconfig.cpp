@@ -6,15 +6,7 @@ namespace platform::gdi {
 
 Fontconfig const& fontconfig()
 {
-    static Fontconfig const table = [] {
-        constexpr char kLibrary[] = "libfontconfig.so.1";
-        void* library = open_library(kLibrary);
-        Fontconfig t {};
-#define ZORVEL_FONTCONFIG_BIND(name) t.name = reinterpret_cast<decltype(t.name)>(library_symbol(library, kLibrary, #name));
-        ZORVEL_FONTCONFIG_FUNCTIONS(ZORVEL_FONTCONFIG_BIND)
-#undef ZORVEL_FONTCONFIG_BIND
-        return t;
-    }();
+    static Fontconfig const table = ZORVEL_LOAD_FUNCTION_TABLE(Fontconfig, "libfontconfig.so.1", ZORVEL_FONTCONFIG_FUNCTIONS);
     return table;
 }
 

@@ -6,15 +6,7 @@ namespace platform::gdi {
 
 FreeType const& freetype()
 {
-    static FreeType const table = [] {
-        constexpr char kLibrary[] = "libfreetype.so.6";
-        void* library = open_library(kLibrary);
-        FreeType t {};
-#define ZORVEL_FREETYPE_BIND(name) t.name = reinterpret_cast<decltype(t.name)>(library_symbol(library, kLibrary, #name));
-        ZORVEL_FREETYPE_FUNCTIONS(ZORVEL_FREETYPE_BIND)
-#undef ZORVEL_FREETYPE_BIND
-        return t;
-    }();
+    static FreeType const table = ZORVEL_LOAD_FUNCTION_TABLE(FreeType, "libfreetype.so.6", ZORVEL_FREETYPE_FUNCTIONS);
     return table;
 }
 

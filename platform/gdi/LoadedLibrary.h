@@ -10,3 +10,17 @@ void* open_library(char const* name);
 void* library_symbol(void* library, char const* name, char const* symbol);
 
 }
+
+// A `Table` of function pointers filled from the library `name`: `FUNCTIONS(X)` lists its
+// members as X(function), as the table's own list macro does.
+#define ZORVEL_LOAD_FUNCTION_TABLE(Table, name, FUNCTIONS)                                                             \
+    [] {                                                                                                               \
+        char const* const library_name = name;                                                                         \
+        void* const library = ::platform::gdi::open_library(library_name);                                             \
+        Table table {};                                                                                                \
+        FUNCTIONS(ZORVEL_BIND_LIBRARY_FUNCTION)                                                                        \
+        return table;                                                                                                  \
+    }()
+#define ZORVEL_BIND_LIBRARY_FUNCTION(function)                                                                         \
+    table.function = reinterpret_cast<decltype(table.function)>(                                                       \
+        ::platform::gdi::library_symbol(library, library_name, #function));
