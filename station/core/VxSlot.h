@@ -2,7 +2,13 @@
 // call through an empty slot does not crash: it acts as a failed call (0, which also reads as
 // "no" for the yes/no queries) and writes one trace line naming the function, in the words of
 // the program that binds it (the `Missing` policy; the station's by default).
+//
+// The program's worker threads call through slots while the user-interface thread may bind
+// them again (a library loaded anew, a test wrapping the exports), so the function is held
+// atomically.
 #pragma once
+
+#include <atomic>
 
 namespace station::core {
 
@@ -23,22 +29,23 @@ public:
 
     R operator()(Args... args) const
     {
-        if (!m_function) {
+        Function const function = get();
+        if (!function) {
             Missing::report(m_name);
             return R {};
         }
-        return m_function(args...);
+        return function(args...);
     }
 
-    explicit operator bool() const { return m_function != nullptr; }
-    Function get() const { return m_function; }
+    explicit operator bool() const { return get() != nullptr; }
+    Function get() const { return m_function.load(std::memory_order_acquire); }
     const char* name() const { return m_name; }
 
-    void bind(Function function) { m_function = function; }
+    void bind(Function function) { m_function.store(function, std::memory_order_release); }
     void set_name(const char* name) { m_name = name; }
 
 private:
-    Function m_function { nullptr };
+    std::atomic<Function> m_function { nullptr };
     const char* m_name { "" };
 };
 
