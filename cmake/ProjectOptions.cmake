@@ -40,7 +40,8 @@ add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>:LINKER:-Bs
 # saved: the station's stand-in 729 KB to 470 KB; the platform's layers above drawing and the
 # station's pages and application 0.8 MB in all, half a megabyte of a tray-only start and 0.7 MB
 # of a window start. A start runs a few percent more instructions (4 % tray-only, 7 % with the
-# window) and takes as long: fewer pages are read in. What loops over pixels stays at -O2
+# window); its time moved within what repeated runs on one machine differ by (about a
+# millisecond either way). What loops over pixels stays at -O2
 # (platform/gdi; the owner-drawn controls' shading and drawing in station/controls: built for
 # size, a window start took a quarter more instructions), and so do the readers of the files
 # every start reads (zorvel_optimize_for_speed).

@@ -575,7 +575,7 @@ std::shared_ptr<RealizedFont> realize_font(LOGFONT const& logfont)
             kept = decode_face_metrics(*text);
     }
     auto font = std::make_shared<RealizedFont>(logfont, path, kept ? &*kept : nullptr);
-    if (!kept_key.empty() && !kept && font->face_metrics().opened && match_cache().keeps()) {
+    if (!kept_key.empty() && !kept && font->face_metrics().opened) {
         font->measure_kept_advances();
         match_cache().remember_value(kept_key, encode_face_metrics(font->face_metrics()));
     }

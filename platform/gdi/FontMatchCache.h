@@ -23,7 +23,7 @@ public:
     std::optional<std::string> find(std::string const& family, bool bold, bool italic);
     // Keeps the answer and writes the file again (a cache: no flush to disk).
     void remember(std::string const& family, bool bold, bool italic, std::string const& path);
-    // Any other answer, as remembered; keys and values are single lines without tabs.
+    // Any other answer, as remembered; a key is one line without tabs, a value one line.
     std::optional<std::string> find_value(std::string const& key);
     void remember_value(std::string const& key, std::string const& value);
     // False when nothing is kept (no file).
