@@ -2,11 +2,14 @@
 
 #include "TestTrayManager.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <dlfcn.h>
 #include <poll.h>
@@ -160,6 +163,131 @@ bool TestDesktop::press_key(unsigned long window, char const* name)
     m_xtest->key(m_user, code, False, CurrentTime);
     XSync(m_user, False);
     return true;
+}
+
+bool TestDesktop::press_button(int x, int y, int button)
+{
+    if (!can_fake_input())
+        return false;
+    m_xtest->motion(m_user, -1, x, y, CurrentTime);
+    m_xtest->button(m_user, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(m_user, False);
+    return true;
+}
+
+bool TestDesktop::release_button(int button)
+{
+    if (!can_fake_input())
+        return false;
+    m_xtest->button(m_user, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(m_user, False);
+    return true;
+}
+
+bool TestDesktop::click_at(int x, int y, int button, int clicks)
+{
+    for (int i = 0; i < clicks; ++i) {
+        if (!press_button(x, y, button) || !release_button(button))
+            return false;
+    }
+    return true;
+}
+
+bool TestDesktop::turn_wheel(int x, int y, int notches)
+{
+    int const button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < (notches > 0 ? notches : -notches); ++i) {
+        if (!press_button(x, y, button) || !release_button(button))
+            return false;
+    }
+    return true;
+}
+
+bool TestDesktop::fake_key(char const* name, bool down)
+{
+    KeySym const keysym = XStringToKeysym(name);
+    KeyCode const code = keysym == NoSymbol || !m_user ? 0 : XKeysymToKeycode(m_user, keysym);
+    if (!can_fake_input() || code == 0)
+        return false;
+    m_xtest->key(m_user, code, down ? True : False, CurrentTime);
+    XSync(m_user, False);
+    return true;
+}
+
+bool TestDesktop::key_down(char const* name)
+{
+    return fake_key(name, true);
+}
+
+bool TestDesktop::key_up(char const* name)
+{
+    return fake_key(name, false);
+}
+
+namespace {
+
+// The keysym a chord's part names: modifiers by their usual names, letters as typed.
+std::string keysym_name(std::string part)
+{
+    std::string lower = part;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "shift")
+        return "Shift_L";
+    if (lower == "ctrl" || lower == "control")
+        return "Control_L";
+    if (lower == "alt")
+        return "Alt_L";
+    if (lower == "super")
+        return "Super_L";
+    if (part.size() == 1)
+        return lower;
+    return part;
+}
+
+} // namespace
+
+bool TestDesktop::key_chord(std::string const& chord)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t plus = chord.find('+', 1); plus != std::string::npos; plus = chord.find('+', start + 1)) {
+        parts.push_back(keysym_name(chord.substr(start, plus - start)));
+        start = plus + 1;
+    }
+    parts.push_back(keysym_name(chord.substr(start)));
+    std::size_t held = 0;
+    bool ok = true;
+    for (; ok && held + 1 < parts.size(); ++held)
+        ok = key_down(parts[held].c_str());
+    ok = ok && key_down(parts.back().c_str()) && key_up(parts.back().c_str());
+    while (held > 0)
+        ok = key_up(parts[--held].c_str()) && ok;
+    return ok;
+}
+
+bool TestDesktop::type_text(std::string const& text)
+{
+    for (char const c : text) {
+        char const name[2] = { c, 0 };
+        KeySym const keysym = c == ' ' ? XK_space : XStringToKeysym(name);
+        KeyCode const code = keysym == NoSymbol || !m_user ? 0 : XKeysymToKeycode(m_user, keysym);
+        if (code == 0)
+            return false;
+        // The keysym is the first on its key without Shift, the second with it.
+        bool const shifted = XkbKeycodeToKeysym(m_user, code, 0, 0) != keysym;
+        std::string const chord = shifted ? "Shift+" : "";
+        char const* key_name = XKeysymToString(XkbKeycodeToKeysym(m_user, code, 0, 0));
+        if (!key_name || !key_chord(chord + key_name))
+            return false;
+    }
+    return true;
+}
+
+void TestDesktop::sync()
+{
+    if (m_user)
+        XSync(m_user, False);
 }
 
 long TestDesktop::screen_pixel(int x, int y)

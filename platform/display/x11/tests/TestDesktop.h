@@ -44,6 +44,29 @@ public:
     // `window` (from new_windows_since), which takes the input focus.
     bool press_key(unsigned long window, char const* name);
 
+    // Real input at a point of the root window, as a hand gives it: the pointer moves there
+    // first (one motion event), then button `button` (1 left, 2 middle, 3 right) goes down or
+    // up. `release_button` releases where the pointer is now.
+    bool press_button(int x, int y, int button);
+    bool release_button(int button);
+    bool click_at(int x, int y, int button = 1, int clicks = 1);
+    // `notches` turns of the wheel at `x`,`y`: positive away from the user (button 4), negative
+    // towards (button 5).
+    bool turn_wheel(int x, int y, int notches);
+    // A key chord to whichever window has the input focus: "Alt+F4", "Shift+Tab", "ctrl+a",
+    // "Escape"; modifiers (Shift, Ctrl/Control, Alt, Super) go down in order, the key is
+    // pressed and released, the modifiers go up in reverse order.
+    bool key_chord(std::string const& chord);
+    // Holds or lets go of the key of the keysym named `name`, without a release or press.
+    bool key_down(char const* name);
+    bool key_up(char const* name);
+    // Types `text` (printable ASCII) to the focused window, Shift held for the characters that
+    // need it on the server's keyboard map.
+    bool type_text(std::string const& text);
+    // Every fake event sent so far has reached the server and the server has sent what it made
+    // of them to every client that was waiting.
+    void sync();
+
     // The colour the screen shows at `x`,`y` of the root window, as 0xRRGGBB; -1 when it
     // cannot be read.
     long screen_pixel(int x, int y);
@@ -61,6 +84,7 @@ public:
 private:
     struct XTestCalls;
     std::vector<unsigned long> docked_windows();
+    bool fake_key(char const* name, bool down);
     // Takes what both connections have, docks icons that ask; waits at most `slice_ms` for
     // something to arrive first.
     void take_events(int slice_ms);
