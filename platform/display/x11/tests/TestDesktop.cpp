@@ -366,6 +366,16 @@ bool TestDesktop::wait_until_no_window(std::string const& title, int timeout_ms)
     return wait_until([&] { return !window_shown(title); }, timeout_ms);
 }
 
+bool TestDesktop::wait_until_gone(unsigned long window, int timeout_ms)
+{
+    return wait_until(
+        [&] {
+            auto const shown = top_level_windows();
+            return std::find(shown.begin(), shown.end(), window) == shown.end();
+        },
+        timeout_ms);
+}
+
 std::vector<unsigned long> TestDesktop::wait_for_new_windows(std::vector<unsigned long> const& before, int timeout_ms)
 {
     std::vector<unsigned long> fresh;

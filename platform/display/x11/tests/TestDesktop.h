@@ -78,6 +78,8 @@ public:
     bool window_shown(std::string const& title);
     bool wait_for_window(std::string const& title, int timeout_ms);
     bool wait_until_no_window(std::string const& title, int timeout_ms);
+    // Waits until top-level window `window` is no longer viewable.
+    bool wait_until_gone(unsigned long window, int timeout_ms);
     // Waits for viewable top-level windows that are not in `before`.
     std::vector<unsigned long> wait_for_new_windows(std::vector<unsigned long> const& before, int timeout_ms);
 
