@@ -143,4 +143,35 @@ TEST_F(PointerControlsTest, ADropDownListShowsABarOnlyWhenItsEntriesDoNotFit)
     }
 }
 
+TEST_F(PointerControlsTest, WheelScrollsTheListUnderThePointerNotTheFocus)
+{
+    struct Case {
+        char const* name;
+        bool disabled;
+        int expected_top;
+    };
+    static constexpr Case cases[] = {
+        { "unfocused list", false, 3 },
+        { "disabled list stays", true, 0 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND edit = make("Edit", "", WS_BORDER, 60, { 220, 10, 300, 30 });
+        HWND list = make("ListBox", "", WS_VSCROLL | WS_BORDER, 61, { 10, 10, 200, 80 });
+        for (int i = 0; i < 30; ++i)
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("Station " + std::to_string(i)).c_str()));
+        EnableWindow(list, c.disabled ? FALSE : TRUE);
+        SetFocus(edit);
+        pump();
+        in::move_mouse(at(list, 40, 20));
+        in::turn_wheel(-WHEEL_DELTA);
+        pump();
+        EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), c.expected_top);
+        EXPECT_EQ(GetFocus(), edit);
+        DestroyWindow(list);
+        DestroyWindow(edit);
+        pump();
+    }
+}
+
 }
