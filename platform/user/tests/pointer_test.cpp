@@ -200,4 +200,28 @@ TEST_F(PointerTest, PressOnAWindowDestroyedMeanwhileGoesNowhereOrToWhatIsThereNo
     EXPECT_EQ(count_of(middle, WM_LBUTTONDOWN), 0) << "the press does not slip to the parent";
 }
 
+TEST_F(PointerTest, AFilteredPeekRoutesNoEventAheadOfTheOneBeforeIt)
+{
+    // The press sets the capture; the release, queued behind it, must find it there even when
+    // a peek for other messages (a modal loop looking for WM_QUIT) runs in between.
+    handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd == left && message == WM_LBUTTONDOWN)
+            SetCapture(hwnd);
+        if (hwnd == left && message == WM_LBUTTONUP)
+            ReleaseCapture();
+        return std::nullopt;
+    };
+    watch({ WM_LBUTTONDOWN, WM_LBUTTONUP });
+    in::move_mouse({ 120, 130 });
+    in::press_mouse(in::MouseButton::Left);
+    in::move_mouse({ 300, 150 });
+    in::release_mouse(in::MouseButton::Left);
+    MSG quit {};
+    EXPECT_FALSE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+    platform::testing::pump_until_idle();
+    EXPECT_EQ(messages_of(left), (std::vector<UINT> { WM_LBUTTONDOWN, WM_LBUTTONUP }));
+    EXPECT_EQ(count_of(right, WM_LBUTTONUP), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }
