@@ -204,19 +204,26 @@ protected:
         }
     }
 
-    // Waits until the program's trace holds `text` at or after offset `from`: each write of the
-    // trace file wakes the wait.
+    // Waits until the program's trace holds `text` at or after offset `from`.
     bool wait_for_trace(std::string const& text, int timeout_ms, std::size_t from = 0)
     {
+        return wait_for_file(work, [&] { return trace().find(text, from) != std::string::npos; }, timeout_ms);
+    }
+
+    // Waits until `done` holds: each file written, created or renamed into `folder` wakes the
+    // wait to look again.
+    template<typename Condition>
+    static bool wait_for_file(std::string const& folder, Condition done, int timeout_ms)
+    {
         int const watch = ::inotify_init1(IN_CLOEXEC);
-        if (watch < 0 || ::inotify_add_watch(watch, work.c_str(), IN_MODIFY | IN_CREATE) < 0) {
+        if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
             if (watch >= 0)
                 ::close(watch);
             return false;
         }
         auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         bool found = false;
-        while (!(found = trace().find(text, from) != std::string::npos)) {
+        while (!(found = done())) {
             auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 break;

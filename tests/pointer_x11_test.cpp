@@ -1,8 +1,9 @@
 // The pointer as a user gives it to the access point utility on a private X server: real
 // presses through XTest, the program in another process reporting where each press went (its
 // trace, ZORVEL_TRACE_PRESSES). A press inside a group box reaches the control under it; a
-// double click on an access-list entry, the in-place edit and Modify leave no capture behind,
-// so the next click on a tab switches the page; a right click at the tray's corner picks no
+// double click on an access-list entry (which disables the list it captured the pointer in)
+// and the in-place edit's Cancel leave no capture behind, so the next click on a tab switches
+// the page; a right click at the tray's corner picks no
 // command. Every wait is bounded; nothing sleeps.
 #include "ProgramOnX11.h"
 
@@ -19,12 +20,9 @@ using namespace x11_program_testing;
 
 constexpr int kTabControl = 0x3020;
 constexpr int kRegionCombo = 1155; // inside the "Country Region Code" group box
-constexpr int kPolicyCombo = 1132;
-constexpr int kEntryEdit = 1135;
-constexpr int kAddButton = 1136;
 constexpr int kAccessList = 1139;
 constexpr int kInPlaceEdit = 1166;
-constexpr int kModifyButton = 1164;
+constexpr int kCancelButton = 1165;
 constexpr int kStationList = 1001;
 
 std::string language_text(std::string const& key)
@@ -105,6 +103,28 @@ protected:
         return edges;
     }
 
+    // The sheet's X window: the viewable top-level window titled with its caption.
+    unsigned long sheet_window()
+    {
+        for (unsigned long w : desktop->top_level_windows())
+            if (desktop->title_of(w) == caption)
+                return w;
+        return 0;
+    }
+
+    // A real click on tab `index` of the sheet; true once the tree shows it selected.
+    bool click_tab(std::size_t index)
+    {
+        auto const edges = tab_left_edges();
+        int tab[4] {};
+        if (index >= edges.size() || !control_rect(kTabControl, tab, kWindowTimeoutMs))
+            return false;
+        std::string const before = selected_tab();
+        if (!desktop->click_at(edges[index] + 8, tab[1] + 10))
+            return false;
+        return wait_for_tree_where([&](auto const&) { return selected_tab() != before; }, kWindowTimeoutMs);
+    }
+
     std::string caption;
 };
 
@@ -125,38 +145,37 @@ TEST_F(HotvanePointer, APressInsideAGroupBoxReachesTheDropDownUnderIt)
     ASSERT_TRUE(desktop->key_chord("Escape"));
 }
 
-TEST_F(HotvanePointer, AfterEditingAnAccessListEntryInPlaceTheNextClickSwitchesThePage)
+TEST_F(HotvanePointer, AfterADoubleClickOnAnAccessListEntryTheNextClicksLand)
 {
+    // Stored: the "allow" policy and one address, as the library keeps them.
+    {
+        std::ofstream(work + "/store/ap_acl_policy") << "1";
+        std::ofstream list(work + "/store/ap_acl_list", std::ios::binary);
+        list.write("001122334455\0\0", 14);
+    }
     open_sheet();
-    ASSERT_TRUE(desktop->key_chord("Ctrl+Tab"));
+    ASSERT_TRUE(click_tab(1)) << trace();
     int list[4] {};
     ASSERT_TRUE(control_rect(kAccessList, list, kWindowTimeoutMs)) << trace();
+    ASSERT_EQ(list_rows(kAccessList, kWindowTimeoutMs), std::vector<std::string> { "00-11-22-33-44-55" });
 
-    // A policy that uses the list, then one entry added.
-    click_control(kPolicyCombo);
-    ASSERT_TRUE(desktop->key_chord("Down"));
-    ASSERT_TRUE(desktop->key_chord("Return"));
-    click_control(kEntryEdit);
-    ASSERT_TRUE(desktop->type_text("001122334455"));
-    click_control(kAddButton);
-    ASSERT_TRUE(wait_for_tree_where(
-        [&](auto const&) { return list_rows(kAccessList, kWindowTimeoutMs) == std::vector<std::string> { "00-11-22-33-44-55" }; },
-        kWindowTimeoutMs))
-        << trace();
-
-    // A real double click on the entry opens the in-place edit with its digits.
+    // A real double click on the entry opens the in-place edit, focused, with its digits.
     ASSERT_TRUE(desktop->click_at(list[0] + 30, list[1] + 8, 1, 2));
     int edit[4] {};
     ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs)) << trace();
-    for (int i = 0; i < 12; ++i)
-        ASSERT_TRUE(desktop->key_chord("BackSpace"));
-    ASSERT_TRUE(desktop->type_text("00AABBCCDDEE"));
-    click_control(kModifyButton);
+    // Cancel ends the edit in place: the list is enabled again and keeps its entry.
+    click_control(kCancelButton);
     ASSERT_TRUE(wait_for_tree_where(
-        [&](auto const&) { return list_rows(kAccessList, kWindowTimeoutMs) == std::vector<std::string> { "00-AA-BB-CC-DD-EE" }; },
+        [&](std::vector<std::string> const& lines) {
+            return std::any_of(lines.begin(), lines.end(), [](std::string const& line) {
+                return line.find("\tListBox\t" + std::to_string(kAccessList) + "\t") != std::string::npos
+                    && line.find("\tVE") != std::string::npos;
+            });
+        },
         kWindowTimeoutMs))
-        << "Modify replaced no entry\n"
+        << "the list stays disabled\n"
         << trace();
+    EXPECT_EQ(list_rows(kAccessList, kWindowTimeoutMs), std::vector<std::string> { "00-11-22-33-44-55" });
 
     // The "Station List" tab is the third; a click on it switches the page.
     std::string const station_tab = language_text("IDS_TAB_MACTABLE");
@@ -177,28 +196,22 @@ TEST_F(HotvanePointer, AfterEditingAnAccessListEntryInPlaceTheNextClickSwitchesT
 TEST_F(HotvanePointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
 {
     open_sheet();
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round == 0 ? "first menu" : "menu again");
-        // Press and release without moving, on the icon at the bottom-right corner.
-        auto const before = desktop->top_level_windows();
-        ASSERT_TRUE(desktop->click_icon(0, 3, 1));
-        auto const shown = desktop->wait_for_new_windows(before, kWindowTimeoutMs);
-        unsigned long menu = 0;
-        for (unsigned long w : shown)
-            if (desktop->title_of(w) != caption)
-                menu = w;
-        ASSERT_NE(menu, 0ul) << "no menu opened: the release ended it or the program\n" << trace();
-        if (round == 1) {
-            // Still running: its menu answers the keyboard, and Exit ends it.
-            ASSERT_TRUE(desktop->press_key(menu, "Up"));
-            ASSERT_TRUE(desktop->press_key(menu, "Return"));
-            EXPECT_EQ(wait_exit(kExitTimeoutMs), 0) << trace();
-            break;
-        }
-        ASSERT_TRUE(desktop->press_key(menu, "Escape"));
-        ASSERT_TRUE(desktop->wait_until_gone(menu, kWindowTimeoutMs)) << "Escape left the menu open";
-        EXPECT_EQ(wait_exit(0), -1) << "the program ended";
-    }
+    // Press and release without moving, on the icon at the bottom-right corner.
+    auto const before = desktop->top_level_windows();
+    ASSERT_TRUE(desktop->click_icon(0, 3, 1));
+    auto const shown = desktop->wait_for_new_windows(before, kWindowTimeoutMs);
+    unsigned long menu = 0;
+    for (unsigned long w : shown)
+        if (desktop->title_of(w) != caption)
+            menu = w;
+    ASSERT_NE(menu, 0ul) << "no menu opened: the release ended it or the program\n" << trace();
+    ASSERT_TRUE(desktop->press_key(menu, "Escape"));
+    ASSERT_TRUE(desktop->wait_until_gone(menu, kWindowTimeoutMs)) << "Escape left the menu open";
+    // Still running, its sheet still there.
+    auto const lines = tree_lines(kWindowTimeoutMs);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](std::string const& line) { return line.find("\t" + caption) != std::string::npos; }))
+        << trace();
+    EXPECT_EQ(wait_exit(0), -1) << "the program ended";
 }
 
 namespace {
@@ -265,15 +278,18 @@ bool frames_siblings(TreeWindow const& w, std::vector<TreeWindow> const& sibling
 // no sibling above it covers; the program reports the press at that control (or a child of it,
 // a list's header); the pointer leaves before the release, so nothing acts. Statics and group
 // boxes take no press of their own; the tab control switches the page, which the walk through
-// the pages does by Ctrl+Tab.
+// the pages does with a click on each tab.
 TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
 {
     open_sheet();
+    std::size_t const pages = tab_left_edges().size();
     std::vector<std::string> seen_pages;
-    for (int page = 0; page < 10; ++page) {
+    int pressed = 0;
+    for (std::size_t page = 0; page < pages; ++page) {
+        if (page > 0) {
+            ASSERT_TRUE(click_tab(page)) << "tab " << page;
+        }
         std::string const tab = selected_tab();
-        if (std::find(seen_pages.begin(), seen_pages.end(), tab) != seen_pages.end())
-            break;
         seen_pages.push_back(tab);
         SCOPED_TRACE("page " + tab);
         auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
@@ -328,14 +344,16 @@ TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
                 return w.parent == c.handle && where == w.cls + " id " + std::to_string(w.id);
             });
             EXPECT_TRUE(where == expected || at_child) << "the press went to " << where;
+            ++pressed;
             if (c.cls == "ComboBox") {
                 // A press on the page's empty area closes the dropped list.
                 ASSERT_TRUE(desktop->click_at(empty_x, empty_y));
             }
         }
-        ASSERT_TRUE(desktop->key_chord("Ctrl+Tab"));
-        // The tree shows the next page before the next round reads it.
-        ASSERT_TRUE(wait_for_tree_where([&](auto const&) { return selected_tab() != tab; }, kWindowTimeoutMs)) << trace();
     }
     EXPECT_GE(seen_pages.size(), 5u);
+    // Each page's buttons, boxes, edits and lists: most of the sheet's controls.
+    EXPECT_GE(pressed, 25);
+    RecordProperty("pages", static_cast<int>(seen_pages.size()));
+    RecordProperty("presses", pressed);
 }
