@@ -1,6 +1,7 @@
 // A right click on the station utility's tray icon at the screen's bottom-right corner, the
 // button let go where it went down, picks no command: the menu opens beside the pointer, not
-// under it, and stays open. The program runs in another process; every wait is bounded.
+// under it, and stays open until Escape; the program keeps running. It runs in another
+// process; every wait is bounded.
 #include "ProgramOnX11.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ constexpr char kHiddenDialogTitle[] = "Vexlor Utility";
 class ZorvelPointer : public ProgramOnX11 {
 protected:
     // The first new top-level window that is not the hidden dialog; 0 when none comes.
-    unsigned long new_menu(std::vector<unsigned long> known)
+    unsigned long new_window(std::vector<unsigned long> known)
     {
         for (;;) {
             auto const shown = desktop->wait_for_new_windows(known, kWindowTimeoutMs);
@@ -39,19 +40,15 @@ TEST_F(ZorvelPointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
 
-    auto before = desktop->top_level_windows();
+    auto const before = desktop->top_level_windows();
     ASSERT_TRUE(desktop->click_icon(0, 3, 1));
-    unsigned long menu = new_menu(before);
+    unsigned long const menu = new_window(before);
     ASSERT_NE(menu, 0ul) << "no menu opened: the release ended it or the program\n" << trace();
     ASSERT_TRUE(desktop->press_key(menu, "Escape"));
     ASSERT_TRUE(desktop->wait_until_gone(menu, kWindowTimeoutMs)) << "Escape left the menu open";
 
-    // Still running: the icon opens its menu again, and Exit from it ends the program.
-    before = desktop->top_level_windows();
-    ASSERT_TRUE(desktop->click_icon(0, 3, 1));
-    menu = new_menu(before);
-    ASSERT_NE(menu, 0ul) << trace();
-    ASSERT_TRUE(desktop->press_key(menu, "Up"));
-    ASSERT_TRUE(desktop->press_key(menu, "Return"));
-    EXPECT_EQ(wait_exit(kExitTimeoutMs), 0) << trace();
+    // Still running: a double click on the icon opens its configuration window.
+    auto const shown = desktop->top_level_windows();
+    ASSERT_TRUE(desktop->click_icon(0, 1, 2));
+    EXPECT_NE(new_window(shown), 0ul) << "the program ended\n" << trace();
 }
