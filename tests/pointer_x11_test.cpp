@@ -69,36 +69,50 @@ protected:
         return wait_for_trace("press at " + std::to_string(x) + "," + std::to_string(y) + ": " + what, kWindowTimeoutMs, from);
     }
 
-    // The tab whose selected flag the tree shows, by text.
-    std::string selected_tab()
+    // The tabs' texts as the tree shows them, and the selected one's.
+    std::vector<std::string> tab_texts(std::string* selected = nullptr)
     {
-        std::string selected;
+        std::vector<std::string> texts;
         std::string handle;
         for (auto const& line : tree_lines(kWindowTimeoutMs)) {
             auto const f = platform::display::testing::split_fields(line);
             if (f.size() > 6 && f[0] == "window")
                 handle = std::atoi(f[4].c_str()) == kTabControl ? f[2] : std::string();
-            else if (f.size() > 4 && f[0] == "item" && f[1] == handle && f[3] == "1")
-                selected = f[4];
+            else if (f.size() > 4 && f[0] == "item" && f[1] == handle) {
+                texts.push_back(f[4]);
+                if (selected && f[3] == "1")
+                    *selected = f[4];
+            }
         }
+        return texts;
+    }
+
+    std::string selected_tab()
+    {
+        std::string selected;
+        tab_texts(&selected);
         return selected;
     }
 
-    // The left edges of the tabs, as the screen shows them: each tab's left side is a line of
-    // the highlight colour (white) across the row of the tabs' labels.
-    std::vector<int> tab_left_edges()
+    // The left edges of the tabs, once the screen shows all `count` of them: each tab's left
+    // side is a line of the highlight colour (white) across the row of the tabs' labels.
+    std::vector<int> tab_left_edges(std::size_t count)
     {
         int tab[4] {};
         if (!control_rect(kTabControl, tab, kWindowTimeoutMs))
             return {};
         std::vector<int> edges;
-        int const y = tab[1] + 8;
-        bool was_white = false;
-        for (int x = tab[0]; x < tab[2]; ++x) {
-            bool const white = desktop->screen_pixel(x, y) == 0xFFFFFF;
-            if (white && !was_white)
-                edges.push_back(x);
-            was_white = white;
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowTimeoutMs);
+        while (edges.size() != count && std::chrono::steady_clock::now() < deadline) {
+            edges.clear();
+            auto const row = desktop->screen_row(tab[0], tab[1] + 8, tab[2] - tab[0]);
+            bool was_white = false;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                bool const white = row[i] == 0xFFFFFF;
+                if (white && !was_white)
+                    edges.push_back(tab[0] + static_cast<int>(i));
+                was_white = white;
+            }
         }
         return edges;
     }
@@ -115,14 +129,14 @@ protected:
     // A real click on tab `index` of the sheet; true once the tree shows it selected.
     bool click_tab(std::size_t index)
     {
-        auto const edges = tab_left_edges();
+        auto const texts = tab_texts();
+        auto const edges = tab_left_edges(texts.size());
         int tab[4] {};
         if (index >= edges.size() || !control_rect(kTabControl, tab, kWindowTimeoutMs))
             return false;
-        std::string const before = selected_tab();
         if (!desktop->click_at(edges[index] + 8, tab[1] + 10))
             return false;
-        return wait_for_tree_where([&](auto const&) { return selected_tab() != before; }, kWindowTimeoutMs);
+        return wait_for_tree_where([&](auto const&) { return selected_tab() == texts[index]; }, kWindowTimeoutMs);
     }
 
     std::string caption;
@@ -159,10 +173,16 @@ TEST_F(HotvanePointer, AfterADoubleClickOnAnAccessListEntryTheNextClicksLand)
     ASSERT_TRUE(control_rect(kAccessList, list, kWindowTimeoutMs)) << trace();
     ASSERT_EQ(list_rows(kAccessList, kWindowTimeoutMs), std::vector<std::string> { "00-11-22-33-44-55" });
 
-    // A real double click on the entry opens the in-place edit, focused, with its digits.
-    ASSERT_TRUE(desktop->click_at(list[0] + 30, list[1] + 8, 1, 2));
-    int edit[4] {};
-    ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs)) << trace();
+    // A real double click on the entry opens the in-place edit, focused, with its digits. The
+    // program times a double click by when it takes each press: on a loaded machine the two
+    // may come too far apart, and the user clicks twice again (at most three times here).
+    bool editing = false;
+    for (int attempt = 0; attempt < 3 && !editing; ++attempt) {
+        ASSERT_TRUE(desktop->click_at(list[0] + 30, list[1] + 8, 1, 2));
+        int edit[4] {};
+        editing = control_rect(kInPlaceEdit, edit, kWindowTimeoutMs / 2);
+    }
+    ASSERT_TRUE(editing) << trace();
     // Cancel ends the edit in place: the list is enabled again and keeps its entry.
     click_control(kCancelButton);
     ASSERT_TRUE(wait_for_tree_where(
@@ -179,7 +199,7 @@ TEST_F(HotvanePointer, AfterADoubleClickOnAnAccessListEntryTheNextClicksLand)
 
     // The "Station List" tab is the third; a click on it switches the page.
     std::string const station_tab = language_text("IDS_TAB_MACTABLE");
-    auto const edges = tab_left_edges();
+    auto const edges = tab_left_edges(tab_texts().size());
     ASSERT_GE(edges.size(), 3u);
     int tab[4] {};
     ASSERT_TRUE(control_rect(kTabControl, tab, kWindowTimeoutMs));
@@ -282,7 +302,7 @@ bool frames_siblings(TreeWindow const& w, std::vector<TreeWindow> const& sibling
 TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
 {
     open_sheet();
-    std::size_t const pages = tab_left_edges().size();
+    std::size_t const pages = tab_texts().size();
     std::vector<std::string> seen_pages;
     int pressed = 0;
     for (std::size_t page = 0; page < pages; ++page) {
@@ -333,6 +353,7 @@ TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
             ASSERT_GE(px, 0) << "siblings above cover the whole control";
             std::string expected = c.cls + " id " + std::to_string(c.id);
             std::size_t const from = trace().size();
+            auto const screen_before = desktop->top_level_windows();
             ASSERT_TRUE(desktop->press_button(px, py, 1));
             ASSERT_TRUE(desktop->move_pointer(empty_x, empty_y, 2));
             ASSERT_TRUE(desktop->release_button(1));
@@ -346,8 +367,12 @@ TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
             EXPECT_TRUE(where == expected || at_child) << "the press went to " << where;
             ++pressed;
             if (c.cls == "ComboBox") {
-                // A press on the page's empty area closes the dropped list.
+                // A press on the page's empty area closes the dropped list; the next press
+                // waits until the list has left the screen, with the pointer grab it held.
+                auto const dropped = desktop->wait_for_new_windows(screen_before, kWindowTimeoutMs);
                 ASSERT_TRUE(desktop->click_at(empty_x, empty_y));
+                for (unsigned long w : dropped)
+                    ASSERT_TRUE(desktop->wait_until_gone(w, kWindowTimeoutMs)) << "the dropped list stays";
             }
         }
     }

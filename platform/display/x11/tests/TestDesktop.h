@@ -71,6 +71,9 @@ public:
     // cannot be read.
     long screen_pixel(int x, int y);
     bool wait_for_pixel(int x, int y, long rgb, int timeout_ms);
+    // The colours of `width` pixels of the root window from `x`,`y` rightwards, read at once;
+    // empty when they cannot be read.
+    std::vector<long> screen_row(int x, int y, int width);
 
     // The viewable top-level windows, in the server's stacking order.
     std::vector<unsigned long> top_level_windows();
