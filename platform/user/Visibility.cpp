@@ -71,8 +71,12 @@ void set_visible(Window& w, bool visible, bool activate_it)
         else
             w.style &= ~WS_VISIBLE;
     });
-    if (!visible)
+    if (!visible) {
         release_capture_within(hwnd);
+        // WM_CAPTURECHANGED may have destroyed the window.
+        if (!window_from(hwnd))
+            return;
+    }
     if (visible) {
         invalidate_all(w);
     } else if (w.parent) {

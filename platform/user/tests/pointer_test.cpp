@@ -224,4 +224,26 @@ TEST_F(PointerTest, AFilteredPeekRoutesNoEventAheadOfTheOneBeforeIt)
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(PointerTest, AWindowThatDestroysItselfWhenItsCaptureEndsMayBeHiddenOrDisabled)
+{
+    for (bool hide : { true, false }) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (hwnd == left && message == WM_CAPTURECHANGED)
+                DestroyWindow(hwnd);
+            return std::nullopt;
+        };
+        SetCapture(left);
+        if (hide)
+            ShowWindow(left, SW_HIDE);
+        else
+            EnableWindow(left, FALSE);
+        EXPECT_FALSE(IsWindow(left));
+        EXPECT_EQ(GetCapture(), nullptr);
+        handler = nullptr;
+        platform::testing::reset_windows();
+        make_windows();
+    }
+}
+
 }
