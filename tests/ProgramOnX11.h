@@ -148,6 +148,95 @@ protected:
         return found;
     }
 
+    // The lines of one fresh window-tree dump, asked for with SIGUSR1 (the program started
+    // with `snapshots` as its VX_SNAPSHOT_DIR); empty when none comes in time.
+    std::vector<std::string> tree_lines(int timeout_ms)
+    {
+        std::vector<std::string> lines;
+        fs::create_directories(snapshots());
+        int const watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, snapshots().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+            ADD_FAILURE() << "inotify: " << std::strerror(errno);
+            if (watch >= 0)
+                ::close(watch);
+            return lines;
+        }
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        std::string const tree = snapshots() + "/windows.txt";
+        fs::remove(tree);
+        ::kill(pid, SIGUSR1);
+        if (wait_for_tree(watch, deadline)) {
+            std::ifstream in(tree);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+        }
+        ::close(watch);
+        return lines;
+    }
+
+    // The rows (first column) of the visible list control `id` in a fresh dump.
+    std::vector<std::string> list_rows(int id, int timeout_ms)
+    {
+        std::vector<std::string> rows;
+        std::string handle;
+        for (auto const& line : tree_lines(timeout_ms)) {
+            auto const f = platform::display::testing::split_fields(line);
+            if (f.size() > 6 && f[0] == "window")
+                handle = std::atoi(f[4].c_str()) == id && f[6][0] == 'V' ? f[2] : std::string();
+            else if (f.size() > 4 && f[0] == "item" && !handle.empty() && f[1] == handle)
+                rows.push_back(f[4]);
+        }
+        return rows;
+    }
+
+    // Waits, a fresh dump at a time, until `done` holds for a dump's lines.
+    template<typename Condition>
+    bool wait_for_tree_where(Condition done, int timeout_ms)
+    {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        for (;;) {
+            auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return false;
+            auto const lines = tree_lines(static_cast<int>(left.count()));
+            if (!lines.empty() && done(lines))
+                return true;
+        }
+    }
+
+    // Waits until the program's trace holds `text` at or after offset `from`.
+    bool wait_for_trace(std::string const& text, int timeout_ms, std::size_t from = 0)
+    {
+        return wait_for_file(work, [&] { return trace().find(text, from) != std::string::npos; }, timeout_ms);
+    }
+
+    // Waits until `done` holds: each file written, created or renamed into `folder` wakes the
+    // wait to look again.
+    template<typename Condition>
+    static bool wait_for_file(std::string const& folder, Condition done, int timeout_ms)
+    {
+        int const watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+            if (watch >= 0)
+                ::close(watch);
+            return false;
+        }
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        bool found = false;
+        while (!(found = done())) {
+            auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                break;
+            pollfd fd { watch, POLLIN, 0 };
+            if (::poll(&fd, 1, static_cast<int>(left.count())) > 0) {
+                alignas(inotify_event) char buffer[4096];
+                [[maybe_unused]] ssize_t const n = ::read(watch, buffer, sizeof buffer);
+            }
+        }
+        ::close(watch);
+        return found;
+    }
+
     // Blocks until "windows.txt" arrives in the watched folder or the deadline passes.
     static bool wait_for_tree(int watch, std::chrono::steady_clock::time_point deadline)
     {

@@ -70,6 +70,12 @@ LRESULT Button::handle(UINT message, WPARAM wparam, LPARAM lparam)
         if (message == WM_CANCELMODE || reinterpret_cast<HWND>(lparam) != hwnd())
             cancel_press();
         return default_handling(message, wparam, lparam);
+    case WM_NCHITTEST:
+        // A group box lies above the controls it frames (it comes before them in a template):
+        // the pointer passes through it to them.
+        if (kind() == Kind::Group)
+            return HTTRANSPARENT;
+        return default_handling(message, wparam, lparam);
     case WM_GETDLGCODE:
         return on_get_dlg_code();
     case WM_ENABLE:

@@ -186,6 +186,9 @@ LRESULT ListBox::dispatch_view(UINT message, WPARAM wparam, LPARAM lparam)
 
 LRESULT ListBox::on_create()
 {
+    // The bar comes and goes with the items (SetScrollInfo); the style it was made with says
+    // whether the list has one at all.
+    m_scrolls = (style() & WS_VSCROLL) != 0;
     if (style() & LBS_OWNERDRAWFIXED)
         m_height = std::max(1, measure(0));
     sync_scroll_bar();
@@ -397,7 +400,7 @@ void ListBox::ensure_visible(int index)
 
 void ListBox::sync_scroll_bar()
 {
-    if (!(style() & WS_VSCROLL))
+    if (!m_scrolls)
         return;
     SCROLLINFO info { sizeof(SCROLLINFO), SIF_ALL, 0, std::max(0, count() - 1), static_cast<UINT>(rows_per_page()), m_top, 0 };
     SetScrollInfo(hwnd(), SB_VERT, &info, TRUE);

@@ -87,6 +87,7 @@ private:
     int m_height { 16 };
     HWND m_combo {};
     bool m_tracking {};
+    bool m_scrolls {};
 };
 
 }

@@ -15,6 +15,12 @@ struct Bars {
     ScrollState vertical;
     ScrollTrack track;
     bool tracking_vertical {};
+    // The bar SetScrollInfo took away because its range and page made it needless; it comes
+    // back when they need it again.
+    bool removed_horizontal {};
+    bool removed_vertical {};
+
+    bool& removed(bool v) { return v ? removed_vertical : removed_horizontal; }
 
     ScrollState& of(bool v) { return v ? vertical : horizontal; }
 };
@@ -81,6 +87,45 @@ void scroll_mouse(HWND hwnd, UINT message, WPARAM hit, POINT screen)
         paint_window_scroll_bars(hwnd);
 }
 
+// A bar scrolls something when the range is longer than the page (any range at all when the
+// page is 0).
+bool needs_bar(ScrollState const& state)
+{
+    return state.page > 0 ? state.max - state.min >= state.page : state.max > state.min;
+}
+
+void set_bar_style(HWND hwnd, bool vertical, bool show)
+{
+    DWORD const bit = vertical ? WS_VSCROLL : WS_HSCROLL;
+    auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(show ? style | bit : style & ~bit));
+    // The client area changed size: the window hears of it and repaints.
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (IsWindow(hwnd))
+        InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Takes a shown bar away when nothing needs scrolling (SIF_DISABLENOSCROLL keeps it), and
+// brings back one taken away once something does. True when the bar came or went: the
+// window's frame changed, and it repaints whole.
+bool show_or_remove(HWND hwnd, bool vertical, bool needed, bool keep)
+{
+    DWORD const bit = vertical ? WS_VSCROLL : WS_HSCROLL;
+    bool const shown = (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)) & bit) != 0;
+    bool& removed = bars_of(hwnd).removed(vertical);
+    if (shown && !needed && !keep) {
+        removed = true;
+        set_bar_style(hwnd, vertical, false);
+        return true;
+    }
+    if (!shown && removed && (needed || keep)) {
+        removed = false;
+        set_bar_style(hwnd, vertical, true);
+        return true;
+    }
+    return false;
+}
+
 int set_info(HWND hwnd, int bar, SCROLLINFO const* info, BOOL redraw)
 {
     if (!info || !IsWindow(hwnd))
@@ -89,13 +134,17 @@ int set_info(HWND hwnd, int bar, SCROLLINFO const* info, BOOL redraw)
         return static_cast<int>(SendMessage(hwnd, SBM_SETSCROLLINFO, static_cast<WPARAM>(redraw), reinterpret_cast<LPARAM>(info)));
     if (!is_window_bar(bar))
         return 0;
-    ScrollState& state = bars_of(hwnd).of(bar == SB_VERT);
+    bool const vertical = bar == SB_VERT;
+    ScrollState& state = bars_of(hwnd).of(vertical);
     state.apply(*info);
+    int const position = state.position;
+    if (show_or_remove(hwnd, vertical, needs_bar(state), (info->fMask & SIF_DISABLENOSCROLL) != 0))
+        return position;
     // A window with a paint pending gets its bars drawn by that paint (BeginPaint draws them),
     // so a list that grows row by row draws them once, not once per row.
     if (redraw && !GetUpdateRect(hwnd, nullptr, FALSE))
         paint_window_scroll_bars(hwnd);
-    return state.position;
+    return position;
 }
 
 }
@@ -195,6 +244,11 @@ BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
         return TRUE;
     }
     DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : bar == SB_BOTH ? WS_HSCROLL | WS_VSCROLL : 0;
+    // The caller decides about these bars from now on.
+    if (bits & WS_HSCROLL)
+        bars_of(hwnd).removed_horizontal = false;
+    if (bits & WS_VSCROLL)
+        bars_of(hwnd).removed_vertical = false;
     auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     DWORD next = show ? style | bits : style & ~bits;
     if (next == style)

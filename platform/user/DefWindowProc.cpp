@@ -118,6 +118,26 @@ HICON set_icon(Window& w, WPARAM which, HICON icon)
     return old;
 }
 
+// A wheel turn no child uses goes on to its parent, which may scroll.
+LRESULT pass_to_parent(Window const& w, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (w.is_child() && w.parent && w.parent != &WindowTable::the().desktop())
+        return SendMessage(w.parent->handle, message, wparam, lparam);
+    return 0;
+}
+
+// Ends the capture of the window or of a window inside it; the one inside hears it as its own
+// WM_CANCELMODE first, to end its press or drag.
+LRESULT cancel_mode(HWND hwnd)
+{
+    HWND capture = GetCapture();
+    if (capture == hwnd)
+        ReleaseCapture();
+    else if (capture && IsChild(hwnd, capture))
+        SendMessage(capture, WM_CANCELMODE, 0, 0);
+    return 0;
+}
+
 // A child asks its parent first; a parent that answers TRUE has set the pointer.
 LRESULT mouse_activate(Window const& w, WPARAM wparam, LPARAM lparam)
 {
@@ -255,9 +275,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SETCURSOR:
         return set_cursor(*w, wparam, lparam);
     case WM_CANCELMODE:
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        return 0;
+        return cancel_mode(hwnd);
+    case WM_MOUSEWHEEL:
+        return pass_to_parent(*w, message, wparam, lparam);
     case WM_ACTIVATE:
         // An activated window takes the focus unless one of its children already has it.
         if (LOWORD(wparam) != WA_INACTIVE && !(w->style & WS_MINIMIZE) && !IsChild(hwnd, GetFocus()))

@@ -26,7 +26,8 @@ enum class MouseButton {
 void move_mouse(POINT screen);
 void press_mouse(MouseButton button);
 void release_mouse(MouseButton button);
-// One notch is WHEEL_DELTA; positive turns away from the user. Goes to the focus window.
+// One notch is WHEEL_DELTA; positive turns away from the user. Goes where a press at the
+// pointer would go (the capture window, else the window under the pointer).
 void turn_wheel(int delta);
 void press_key(int virtual_key);
 // A key press whose characters the user's keyboard layout decides: TranslateMessage makes
@@ -60,6 +61,11 @@ void reset();
 }
 
 namespace platform::user {
+
+// The window the last press went to: null when the press was dropped (over a disabled
+// window, over nothing) or the window is gone since. With ZORVEL_TRACE_PRESSES set, each press
+// is also traced ("press at x,y: <class> id <id>"), for tests of a program in another process.
+HWND last_press_target();
 
 // How often MessageBeep was called since the start (or reset_beep_count).
 int beep_count();

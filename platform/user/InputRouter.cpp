@@ -99,6 +99,11 @@ bool InputRouter::take_input(MSG& out, HWND filter, UINT min, UINT max, bool rem
     for (;;) {
         if (take_ready(out, filter, min, max, remove))
             return true;
+        // A message routed but not taken (a peek whose filter it does not match) holds back
+        // the events behind it: where they go depends on what its dispatch changes. A release
+        // routed before its press is dispatched would miss the capture the press sets.
+        if (!m_ready.empty())
+            return false;
         // Routing sends messages (WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEACTIVATE), so it runs
         // outside the lock; only this thread touches m_ready.
         auto event = pop_raw();

@@ -188,6 +188,10 @@ INT_PTR run_dialog_modal(HWND dialog, HWND owner)
         std::lock_guard lock(modal().mutex);
         modal().states[dialog].active = true;
     }
+    // What the active window tracks (a press, a drag, a capture inside it) ends as the dialog
+    // takes over.
+    if (HWND active = GetActiveWindow(); active && active != dialog)
+        SendMessage(active, WM_CANCELMODE, 0, 0);
     bool disabled_owner = owner && IsWindowEnabled(owner);
     if (disabled_owner)
         EnableWindow(owner, FALSE);

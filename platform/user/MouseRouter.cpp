@@ -8,8 +8,10 @@
 //   5. a press in an inactive top-level window asks WM_MOUSEACTIVATE, which may activate
 //      it and may eat the press;
 //   6. a press on a CS_DBLCLKS window soon after the last one becomes a double click.
+// The wheel takes step 1 and 2 only: it goes where the pointer is, not to the focus.
 #include "platform/user/InputRouter.h"
 
+#include "platform/user/Trace.h"
 #include "platform/user/WindowCore.h"
 
 #include <cstdlib>
@@ -35,6 +37,22 @@ struct LastPress {
 HWND g_leave_tracked = nullptr;
 LastPress g_last_press;
 HCURSOR g_cursor = nullptr;
+HWND g_press_target = nullptr;
+
+// Where each press went, for tests that press as a user does and check which control took
+// it: kept for last_press_target, and a trace line when ZORVEL_TRACE_PRESSES is set.
+void report_press(HWND target, POINT screen)
+{
+    g_press_target = target;
+    static bool const traced = std::getenv("ZORVEL_TRACE_PRESSES") != nullptr;
+    if (!traced)
+        return;
+    char name[64] = "";
+    if (target)
+        GetClassName(target, name, sizeof name);
+    platform::trace("press at %ld,%ld: %s id %d", static_cast<long>(screen.x), static_cast<long>(screen.y), target ? name : "(dropped)",
+        target ? GetDlgCtrlID(target) : 0);
+}
 
 std::vector<HWND> children_of(HWND parent)
 {
@@ -161,27 +179,20 @@ LPARAM point_lparam(POINT p)
     return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y));
 }
 
+// The wheel goes where a press would: to the capture window, else to the window under the
+// pointer; over a disabled window, or over no window of ours, it is dropped.
 std::optional<MSG> route_wheel(RawInput const& e)
 {
-    HWND target = GetFocus();
-    if (!target)
-        target = hit_test(e.point).hwnd;
-    if (!target || inside_disabled(target))
+    HWND capture = GetCapture();
+    HWND target = capture ? capture : hit_test(e.point).hwnd;
+    if (!target || (!capture && inside_disabled(target)))
         return std::nullopt;
     WPARAM wparam = MAKEWPARAM(static_cast<WORD>(mouse_key_flags()), static_cast<WORD>(e.wheel));
     return MSG { target, WM_MOUSEWHEEL, wparam, point_lparam(e.point), GetTickCount(), e.point };
 }
 
-}
-
-std::optional<MSG> route_mouse(RawInput const& e)
+std::optional<MSG> route_pointer(RawInput const& e)
 {
-    if (e.kind == RawInput::Kind::ButtonDown || e.kind == RawInput::Kind::ButtonUp) {
-        static constexpr int keys[] = { VK_LBUTTON, VK_RBUTTON, VK_MBUTTON };
-        set_key_down(keys[static_cast<size_t>(e.button)], e.kind == RawInput::Kind::ButtonDown, false);
-    }
-    if (e.kind == RawInput::Kind::Wheel)
-        return route_wheel(e);
     HWND capture = GetCapture();
     Hit hit = capture ? Hit { capture, capture_hit() } : hit_test(e.point);
     check_mouse_leave(e.point);
@@ -215,11 +226,33 @@ std::optional<MSG> route_mouse(RawInput const& e)
     return msg;
 }
 
+}
+
+std::optional<MSG> route_mouse(RawInput const& e)
+{
+    if (e.kind == RawInput::Kind::ButtonDown || e.kind == RawInput::Kind::ButtonUp) {
+        static constexpr int keys[] = { VK_LBUTTON, VK_RBUTTON, VK_MBUTTON };
+        set_key_down(keys[static_cast<size_t>(e.button)], e.kind == RawInput::Kind::ButtonDown, false);
+    }
+    if (e.kind == RawInput::Kind::Wheel)
+        return route_wheel(e);
+    std::optional<MSG> msg = route_pointer(e);
+    if (e.kind == RawInput::Kind::ButtonDown)
+        report_press(msg ? msg->hwnd : nullptr, e.point);
+    return msg;
+}
+
 void reset_mouse_state()
 {
     g_leave_tracked = nullptr;
     g_last_press = {};
     g_cursor = nullptr;
+    g_press_target = nullptr;
+}
+
+HWND last_press_target()
+{
+    return reinterpret_cast<HWND>(run_on_ui_thread([]() -> LRESULT { return reinterpret_cast<LRESULT>(g_press_target); }));
 }
 
 void forget_mouse_tracking(HWND hwnd)
@@ -228,6 +261,8 @@ void forget_mouse_tracking(HWND hwnd)
         g_leave_tracked = nullptr;
     if (g_last_press.hwnd == hwnd)
         g_last_press = {};
+    if (g_press_target == hwnd)
+        g_press_target = nullptr;
 }
 
 }

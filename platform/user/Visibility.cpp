@@ -1,5 +1,6 @@
 #include "platform/user/Visibility.h"
 
+#include "platform/user/Input.h"
 #include "platform/user/Observers.h"
 #include "platform/user/Paint.h"
 #include "platform/user/WindowTable.h"
@@ -38,6 +39,15 @@ Window* top_of(Window* w)
     return w;
 }
 
+// A hidden window, or one inside it, keeps no capture: the pointer cannot reach what it
+// tracks.
+void release_capture_within(HWND hwnd)
+{
+    HWND capture = GetCapture();
+    if (capture && (capture == hwnd || IsChild(hwnd, capture)))
+        ReleaseCapture();
+}
+
 // A handler of WM_ACTIVATE may have destroyed the window.
 void tell_activated(HWND hwnd, bool active)
 {
@@ -61,6 +71,12 @@ void set_visible(Window& w, bool visible, bool activate_it)
         else
             w.style &= ~WS_VISIBLE;
     });
+    if (!visible) {
+        release_capture_within(hwnd);
+        // WM_CAPTURECHANGED may have destroyed the window.
+        if (!window_from(hwnd))
+            return;
+    }
     if (visible) {
         invalidate_all(w);
     } else if (w.parent) {
@@ -209,6 +225,14 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
         bool was_disabled = !w->enabled();
         if (was_disabled == !enable)
             return was_disabled;
+        if (!enable) {
+            // A window about to be disabled ends what it tracks (a press, a drag): input no
+            // longer reaches it, so a capture it kept would swallow every click after.
+            SendMessage(hwnd, WM_CANCELMODE, 0, 0);
+            w = window_from(hwnd);
+            if (!w)
+                return was_disabled;
+        }
         WindowTable::the().write([&] {
             if (enable)
                 w->style &= ~WS_DISABLED;

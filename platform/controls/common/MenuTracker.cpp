@@ -20,6 +20,7 @@ constexpr int kTextIndent = 20;
 MenuTracker* g_current = nullptr;
 MenuHook g_hook;
 
+
 class OpenMenuView final : public OpenMenu {
 public:
     OpenMenuView(MenuTracker& tracker, MenuTracker::Level& level)
@@ -99,6 +100,20 @@ void register_menu_window_class()
     user::register_system_class(wc);
 }
 
+// The start of a menu `size` long on one axis of the screen [`screen_start`, `screen_end`):
+// on the side the span prefers; one that does not fit there goes to the other side (flipped),
+// so that it leaves free what the span keeps free (the point given, a parent item); only a
+// menu that fits on neither side is pushed into the screen, over it.
+int place_span(MenuSpan const& span, int size, int screen_start, int screen_end)
+{
+    int const before = span.before - size;
+    int const after = span.after;
+    bool const fits_before = before >= screen_start;
+    bool const fits_after = after + size <= screen_end;
+    int start = span.prefer_before ? (fits_before || !fits_after ? before : after) : (fits_after || !fits_before ? after : before);
+    return std::clamp(start, screen_start, std::max(screen_start, screen_end - size));
+}
+
 MenuTracker::MenuTracker(HWND owner, UINT flags)
     : m_owner(owner)
     , m_flags(flags)
@@ -124,7 +139,7 @@ UINT MenuTracker::track(HMENU menu, POINT at)
     if (notify)
         SendMessage(m_owner, WM_ENTERMENULOOP, TRUE, 0);
     GetCursorPos(&m_pointer);
-    open_level(menu, at, m_flags & TPM_RIGHTALIGN);
+    open_level(menu, MenuAnchor { { at.x, at.x, (m_flags & TPM_RIGHTALIGN) != 0 }, { at.y, at.y, (m_flags & TPM_BOTTOMALIGN) != 0 } });
     while (!m_done && !m_levels.empty()) {
         MSG msg {};
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -172,7 +187,7 @@ SIZE MenuTracker::measure(MenuItem const& item, std::vector<RECT>& rects, int to
     return size;
 }
 
-void MenuTracker::open_level(HMENU menu, POINT at, bool right_align)
+void MenuTracker::open_level(HMENU menu, MenuAnchor const& anchor)
 {
     MenuModel* model = MenuModel::from(menu);
     if (!model)
@@ -190,11 +205,9 @@ void MenuTracker::open_level(HMENU menu, POINT at, bool right_align)
     }
     for (RECT& r : level->rects)
         r.right = width;
-    int x = right_align ? at.x - width - 2 : at.x;
-    int y = (m_flags & TPM_BOTTOMALIGN) ? at.y - height - 2 : at.y;
     RECT screen = user::desktop_rect();
-    x = std::clamp(x, 0, std::max(0, static_cast<int>(screen.right) - width - 2));
-    y = std::clamp(y, 0, std::max(0, static_cast<int>(screen.bottom) - height - 2));
+    int x = place_span(anchor.horizontal, width + 2, static_cast<int>(screen.left), static_cast<int>(screen.right));
+    int y = place_span(anchor.vertical, height + 2, static_cast<int>(screen.top), static_cast<int>(screen.bottom));
     level->window = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kMenuClass, "", WS_POPUP | WS_BORDER, x, y, width + 2,
         height + 2, m_owner, nullptr, nullptr, nullptr);
     ShowWindow(level->window, SW_SHOWNA);
@@ -265,10 +278,16 @@ void MenuTracker::open_selected_submenu(Level& level)
         return;
     auto depth = static_cast<std::size_t>(std::find_if(m_levels.begin(), m_levels.end(), [&](auto const& l) { return l.get() == &level; }) - m_levels.begin());
     close_levels_above(depth + 1);
-    RECT rect = level.rects[static_cast<std::size_t>(level.selected)];
-    POINT at { rect.right, rect.top };
-    ClientToScreen(level.window, &at);
-    open_level(item.submenu, at, false);
+    // Beside its item, to the right; where that does not fit, to the left of the parent menu.
+    RECT item_rect = level.rects[static_cast<std::size_t>(level.selected)];
+    POINT top_right { item_rect.right, item_rect.top };
+    POINT bottom_right { item_rect.right, item_rect.bottom };
+    ClientToScreen(level.window, &top_right);
+    ClientToScreen(level.window, &bottom_right);
+    RECT parent {};
+    GetWindowRect(level.window, &parent);
+    open_level(item.submenu, MenuAnchor { { static_cast<int>(parent.left), static_cast<int>(top_right.x), false },
+        { static_cast<int>(bottom_right.y), static_cast<int>(top_right.y), false } });
 }
 
 void MenuTracker::on_key(MSG const& msg)
@@ -395,9 +414,13 @@ bool MenuTracker::on_mouse(MSG const& msg)
             cancel();
         return true;
     }
+    if (position >= 0 && (msg.message == WM_MOUSEMOVE || press))
+        m_entered = true;
+    // A release picks only an item the pointer came to while the menu was open: the button
+    // that opened the menu, let go where it was pressed, picks nothing.
     if (msg.message == WM_MOUSEMOVE && position >= 0)
         select(*level, position);
-    else if ((release || press) && position >= 0) {
+    else if ((press || (release && m_entered)) && position >= 0) {
         select(*level, position);
         if (release)
             choose(*level, position);

@@ -10,6 +10,22 @@
 
 namespace platform::commctrl {
 
+// Where a menu level goes on one axis: ending at `before` (a right- or bottom-aligned menu, or
+// one flipped there) or starting at `after`; the screen between the two stays free.
+struct MenuSpan {
+    int before {};
+    int after {};
+    bool prefer_before {};
+};
+
+struct MenuAnchor {
+    MenuSpan horizontal;
+    MenuSpan vertical;
+};
+
+// Placement of one level of `size` on an axis of the screen: the start coordinate.
+int place_span(MenuSpan const& span, int size, int screen_start, int screen_end);
+
 class MenuTracker {
 public:
     MenuTracker(HWND owner, UINT flags);
@@ -34,7 +50,7 @@ public:
     void cancel();
 
 private:
-    void open_level(HMENU menu, POINT at, bool right_align);
+    void open_level(HMENU menu, MenuAnchor const& anchor);
     void close_levels_above(std::size_t depth);
     SIZE measure(MenuItem const& item, std::vector<RECT>& rects, int top);
     void select(Level& level, int position);
@@ -54,6 +70,8 @@ private:
     // same place (the window appearing under it): that is no move of the user's and selects
     // nothing.
     POINT m_pointer {};
+    // The pointer moved onto an item, or pressed one, since the menu opened.
+    bool m_entered {};
     MenuTracker* m_previous {};
 };
 

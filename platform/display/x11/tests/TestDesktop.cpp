@@ -304,6 +304,21 @@ long TestDesktop::screen_pixel(int x, int y)
     return rgb;
 }
 
+std::vector<long> TestDesktop::screen_row(int x, int y, int width)
+{
+    std::vector<long> row;
+    if (!m_user || width <= 0)
+        return row;
+    XImage* image = XGetImage(m_user, DefaultRootWindow(m_user), x, y, static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
+    if (!image)
+        return row;
+    bool const rgb24 = image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    for (int i = 0; rgb24 && i < width; ++i)
+        row.push_back(static_cast<long>(XGetPixel(image, i, 0) & 0xFFFFFF));
+    XDestroyImage(image);
+    return row;
+}
+
 bool TestDesktop::wait_for_pixel(int x, int y, long rgb, int timeout_ms)
 {
     return wait_until([&] { return screen_pixel(x, y) == rgb; }, timeout_ms);
@@ -364,6 +379,16 @@ bool TestDesktop::wait_for_window(std::string const& title, int timeout_ms)
 bool TestDesktop::wait_until_no_window(std::string const& title, int timeout_ms)
 {
     return wait_until([&] { return !window_shown(title); }, timeout_ms);
+}
+
+bool TestDesktop::wait_until_gone(unsigned long window, int timeout_ms)
+{
+    return wait_until(
+        [&] {
+            auto const shown = top_level_windows();
+            return std::find(shown.begin(), shown.end(), window) == shown.end();
+        },
+        timeout_ms);
 }
 
 std::vector<unsigned long> TestDesktop::wait_for_new_windows(std::vector<unsigned long> const& before, int timeout_ms)

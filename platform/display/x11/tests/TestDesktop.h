@@ -71,6 +71,9 @@ public:
     // cannot be read.
     long screen_pixel(int x, int y);
     bool wait_for_pixel(int x, int y, long rgb, int timeout_ms);
+    // The colours of `width` pixels of the root window from `x`,`y` rightwards, read at once;
+    // empty when they cannot be read.
+    std::vector<long> screen_row(int x, int y, int width);
 
     // The viewable top-level windows, in the server's stacking order.
     std::vector<unsigned long> top_level_windows();
@@ -78,6 +81,8 @@ public:
     bool window_shown(std::string const& title);
     bool wait_for_window(std::string const& title, int timeout_ms);
     bool wait_until_no_window(std::string const& title, int timeout_ms);
+    // Waits until top-level window `window` is no longer viewable.
+    bool wait_until_gone(unsigned long window, int timeout_ms);
     // Waits for viewable top-level windows that are not in `before`.
     std::vector<unsigned long> wait_for_new_windows(std::vector<unsigned long> const& before, int timeout_ms);
 
