@@ -9,6 +9,7 @@
 #include "platform/framework/Afx.h"
 #include "platform/gdi/Testing.h"
 #include "platform/user/InputDriver.h"
+#include "platform/user/WindowCore.h"
 
 #include <X11/Xlib.h>
 
@@ -60,10 +61,16 @@ public:
         return CDialog::OnCommand(wParam, lParam);
     }
 
-    void OnOK() override { notes += "OnOK "; }
+    void OnOK() override
+    {
+        notes += "OnOK ";
+        if (box_on_ok)
+            ::MessageBox(m_hWnd, "The key is refused.", "Keys", MB_OK);
+    }
     void OnCancel() override { notes += "OnCancel "; }
 
     std::string notes;
+    bool box_on_ok = false;
 };
 
 class DialogKeysOnX11 : public XvfbSuite<DisplayTest> {
@@ -216,4 +223,29 @@ TEST_F(DialogKeysOnX11, CtrlASelectsAllSoTypingReplacesTheText)
     ASSERT_TRUE(desktop->type_text("fresh"));
     settle();
     EXPECT_EQ(text_of(text_edit), "fresh");
+}
+
+// A box takes the focus on its button; answered with Return, it gives the activation back to
+// the dialog, and the focus to the control that held it.
+TEST_F(DialogKeysOnX11, FocusReturnsWhereItWasAfterABox)
+{
+    ::SetFocus(item(text_edit));
+    settle();
+    dialog.box_on_ok = true;
+    HWND box_focus = nullptr;
+    bool box_ended = false;
+    platform::user::set_modal_hook([&](HWND box) {
+        box_focus = ::GetFocus() && ::GetParent(::GetFocus()) == box ? ::GetFocus() : nullptr;
+        keys({ "Return" });
+        box_ended = !::IsWindowVisible(box);
+        if (!box_ended)
+            ::PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    keys({ "Return" });
+    platform::user::set_modal_hook(nullptr);
+    EXPECT_NE(box_focus, nullptr) << "the box's button had the focus";
+    EXPECT_TRUE(box_ended) << "Return answered the box";
+    EXPECT_EQ(dialog.notes, "OnOK ");
+    EXPECT_EQ(::GetActiveWindow(), dialog.m_hWnd);
+    EXPECT_EQ(::GetFocus(), item(text_edit));
 }
