@@ -8,12 +8,15 @@
 #include "platform/display/x11/tests/XvfbServer.h"
 #include "platform/framework/Afx.h"
 #include "platform/gdi/Testing.h"
+#include "platform/system/FileDialog.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/WindowCore.h"
 
 #include <X11/Xlib.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace platform::display;
@@ -248,4 +251,56 @@ TEST_F(DialogKeysOnX11, FocusReturnsWhereItWasAfterABox)
     EXPECT_EQ(dialog.notes, "OnOK ");
     EXPECT_EQ(::GetActiveWindow(), dialog.m_hWnd);
     EXPECT_EQ(::GetFocus(), item(text_edit));
+}
+
+// The file dialog's keys go through the dialog manager: its name field has the focus, a typed
+// name and Return save under that name, Escape cancels.
+TEST_F(DialogKeysOnX11, FileDialogTakesReturnAndEscape)
+{
+    std::filesystem::path const folder
+        = std::filesystem::temp_directory_path() / ("dialog_keys_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string const folder_text = folder.string();
+    struct Case {
+        char const* name;
+        char const* typed;
+        char const* key;
+        BOOL answer;
+        std::string path;
+    };
+    Case const cases[] = {
+        { "a name and Return", "export", "Return", TRUE, (folder / "export").string() },
+        { "Escape", "other", "Escape", FALSE, "" },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        char file[260] = "";
+        OPENFILENAME ofn {};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = dialog.m_hWnd;
+        ofn.lpstrFilter = "Text (*.txt)\0*.txt\0";
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = sizeof file;
+        ofn.lpstrInitialDir = folder_text.c_str();
+        bool still_open = false;
+        platform::user::set_modal_hook([&](HWND window) {
+            EXPECT_TRUE(desktop->type_text(c.typed));
+            keys({ c.key });
+            // A key that did not end the dialog fails the case instead of leaving it open.
+            still_open = platform::user::in_modal_loop(window);
+            if (still_open)
+                ::PostMessage(window, WM_CLOSE, 0, 0);
+        });
+        BOOL const answer = GetSaveFileName(&ofn);
+        platform::user::set_modal_hook(nullptr);
+        EXPECT_FALSE(still_open);
+        EXPECT_EQ(answer, c.answer);
+        if (c.answer)
+            EXPECT_EQ(std::string(file), c.path);
+        else
+            EXPECT_EQ(CommDlgExtendedError(), 0u);
+        EXPECT_TRUE(dialog.notes.empty()) << "the keys stayed in the file dialog: " << dialog.notes;
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -46,8 +46,6 @@ LRESULT Edit::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CHAR:
         return on_char(wparam);
     case WM_KEYDOWN:
-        if (is_combo_key(wparam))
-            return SendMessage(combo_box(), WM_KEYDOWN, wparam, lparam);
         return on_key_down(wparam);
     case WM_SYSKEYDOWN:
         return on_sys_key_down(wparam, lparam);
@@ -310,6 +308,8 @@ LRESULT Edit::on_char(WPARAM wparam)
 
 LRESULT Edit::on_key_down(WPARAM key)
 {
+    if (is_combo_key(key))
+        return SendMessage(combo_box(), WM_KEYDOWN, key, 0);
     bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (key) {
     case VK_LEFT:

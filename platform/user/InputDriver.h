@@ -43,8 +43,8 @@ struct KeyboardState {
     std::optional<bool> num_lock;
 };
 // A window of the program got the keyboard focus back: keys may have gone down or up (and
-// locks on or off) while another window held it, and what the presses and releases went
-// elsewhere. The key state becomes `keyboard`, in order with the input around it; no key
+// locks on or off) while another client held it, their presses and releases reaching that
+// client. The key state becomes `keyboard`, in order with the input around it; no key
 // message is made of the change. Mouse buttons keep their state.
 void follow_keyboard(KeyboardState const& keyboard);
 // Whether the last press of a key or button was a key's (false before any).

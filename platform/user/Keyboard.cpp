@@ -102,7 +102,9 @@ std::optional<KeyStroke> key_for_char(char ch)
 
 bool is_mouse_button(int vk)
 {
-    return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || vk == 0x05 || vk == 0x06;
+    constexpr int extra_button_1 = 0x05; // VK_XBUTTON1
+    constexpr int extra_button_2 = 0x06; // VK_XBUTTON2
+    return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || vk == extra_button_1 || vk == extra_button_2;
 }
 
 bool inside_disabled(HWND hwnd)
