@@ -127,7 +127,7 @@ LRESULT ComboBox::dispatch_input(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SETFOCUS:
     case WM_KILLFOCUS: return on_focus(message == WM_SETFOCUS);
     case WM_COMMAND: return on_command(wparam);
-    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: return on_get_dlg_code(reinterpret_cast<MSG const*>(lparam));
     case WM_SETTEXT: return on_set_text(reinterpret_cast<LPCSTR>(lparam));
     case WM_GETTEXT: return on_get_text(wparam, reinterpret_cast<LPSTR>(lparam));
     case WM_GETTEXTLENGTH: return on_get_text(0, nullptr);
@@ -358,6 +358,17 @@ LRESULT ComboBox::on_key_down(WPARAM key)
     default: break;
     }
     return 0;
+}
+
+// While the list is down, Enter and Escape are the list's: they close it, and the dialog sees
+// neither. Closed, both are the dialog's (its default button, IDCANCEL).
+LRESULT ComboBox::on_get_dlg_code(MSG const* msg) const
+{
+    LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    bool const closing_key = msg && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE);
+    if (m_dropped && closing_key)
+        code |= DLGC_WANTMESSAGE;
+    return code;
 }
 
 LRESULT ComboBox::on_char(WPARAM ch)

@@ -17,9 +17,12 @@
 // | F4 or Alt+Down / Alt+Up                 | dropped / closed (as Escape)           | as press / cancel                  |
 // | Up/Down/... while dropped               | highlight moves                        | nothing                            |
 // | Enter / Escape while dropped            | closed, accepted / cancelled           | as release over the item / cancel  |
+// | Enter / Escape, closed                  | unchanged (the dialog takes them)      | nothing                            |
 // | focus lost while dropped                | closed, cancelled                      | CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_KILLFOCUS |
 // CB_ messages never notify (CB_SETCURSEL, CB_SELECTSTRING included), except CB_SHOWDROPDOWN,
-// which sends CBN_DROPDOWN and CBN_CLOSEUP as the user's opening and closing do.
+// which sends CBN_DROPDOWN and CBN_CLOSEUP as the user's opening and closing do. The editable
+// kind's edit hands the box its keys (F4, Alt+Up/Down, Up, Down, Page Up/Down, and Enter and
+// Escape while dropped), so the rows hold for both kinds.
 #pragma once
 
 #include "platform/controls/Control.h"
@@ -52,6 +55,7 @@ private:
     LRESULT on_focus(bool gained);
     LRESULT on_key_down(WPARAM key);
     LRESULT on_char(WPARAM ch);
+    LRESULT on_get_dlg_code(MSG const* msg) const;
     LRESULT on_button_down(POINT p);
     LRESULT on_mouse_move(POINT p);
     LRESULT on_button_up(POINT p);

@@ -47,6 +47,8 @@ LRESULT Edit::handle(UINT message, WPARAM wparam, LPARAM lparam)
         return on_char(wparam);
     case WM_KEYDOWN:
         return on_key_down(wparam);
+    case WM_SYSKEYDOWN:
+        return on_sys_key_down(wparam, lparam);
     case WM_LBUTTONDOWN:
         return on_button_down(lparam);
     case WM_MOUSEMOVE:
@@ -63,7 +65,7 @@ LRESULT Edit::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_KILLFOCUS:
         return on_focus(false);
     case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiline() ? DLGC_WANTALLKEYS : 0);
+        return on_get_dlg_code(wparam, lparam);
     case WM_SETTEXT:
         return on_set_text(reinterpret_cast<LPCSTR>(lparam));
     case WM_GETTEXT:
@@ -223,10 +225,57 @@ void Edit::move_caret(size_t to, bool extend)
     invalidate();
 }
 
+HWND Edit::combo_box() const
+{
+    HWND const box = parent();
+    char name[16] {};
+    if (!box || !GetClassName(box, name, sizeof name) || std::strcmp(name, "ComboBox") != 0)
+        return nullptr;
+    return box;
+}
+
+bool Edit::is_combo_key(WPARAM key) const
+{
+    HWND const box = combo_box();
+    if (!box)
+        return false;
+    switch (key) {
+    case VK_F4:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+        return true;
+    case VK_RETURN:
+    case VK_ESCAPE:
+        return SendMessage(box, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    default:
+        return false;
+    }
+}
+
+LRESULT Edit::on_sys_key_down(WPARAM key, LPARAM lparam)
+{
+    if ((key == VK_UP || key == VK_DOWN) && combo_box())
+        return SendMessage(combo_box(), WM_SYSKEYDOWN, key, lparam);
+    return default_handling(WM_SYSKEYDOWN, key, lparam);
+}
+
+LRESULT Edit::on_get_dlg_code(WPARAM wparam, LPARAM lparam) const
+{
+    LRESULT const own = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (multiline() ? DLGC_WANTALLKEYS : 0);
+    HWND const box = combo_box();
+    return box ? own | SendMessage(box, WM_GETDLGCODE, wparam, lparam) : own;
+}
+
 LRESULT Edit::on_char(WPARAM wparam)
 {
     auto ch = static_cast<char>(wparam & 0xFF);
     switch (ch) {
+    case 0x01:
+        m_anchor = 0;
+        move_caret(m_text.size(), true);
+        return 0;
     case 0x03:
         return copy();
     case 0x18:
@@ -259,6 +308,8 @@ LRESULT Edit::on_char(WPARAM wparam)
 
 LRESULT Edit::on_key_down(WPARAM key)
 {
+    if (is_combo_key(key))
+        return SendMessage(combo_box(), WM_KEYDOWN, key, 0);
     bool shift = GetKeyState(VK_SHIFT) < 0;
     switch (key) {
     case VK_LEFT:

@@ -14,6 +14,7 @@
 // | Delete key                              | deletes the selection, else the byte after caret    | changed            |
 // | Left/Right/Home/End (+Shift)            | moves the caret (Shift: extends the selection)      | nothing            |
 // | Ctrl+C / Ctrl+X / Ctrl+V (WM_CHAR 3/24/22) | WM_COPY / WM_CUT / WM_PASTE                      | as those           |
+// | Ctrl+A (WM_CHAR 1)                      | selects the whole text, caret at its end            | nothing            |
 // | WM_PASTE                                | first line of the clipboard replaces the selection; | changed, or        |
 // |                                         | refused whole with a beep when it would pass the limit | EN_MAXTEXT      |
 // | press, drag                             | focus; caret at the press; drag selects             | nothing            |
@@ -26,7 +27,9 @@
 // A password edit shows each byte as the password character (EM_SETPASSWORDCHAR, '*' by
 // default, 0 shows the text) and never copies or cuts. Without ES_AUTOHSCROLL a single-line
 // edit refuses text wider than its client area (beep); with it, the view scrolls to keep the
-// caret visible.
+// caret visible. The edit of an editable combo box hands the box the keys that are the box's
+// (F4, Alt+Up/Down, Up, Down, Page Up/Down; Enter and Escape while its list is down) and
+// answers WM_GETDLGCODE as the box does.
 #pragma once
 
 #include "platform/controls/Control.h"
@@ -53,6 +56,11 @@ private:
     void paint(HDC dc) override;
     LRESULT on_char(WPARAM ch);
     LRESULT on_key_down(WPARAM key);
+    LRESULT on_sys_key_down(WPARAM key, LPARAM lparam);
+    LRESULT on_get_dlg_code(WPARAM wparam, LPARAM lparam) const;
+    // The editable combo box this edit is the field of, or null.
+    HWND combo_box() const;
+    bool is_combo_key(WPARAM key) const;
     LRESULT on_button_down(LPARAM lparam);
     LRESULT on_mouse_move(LPARAM lparam);
     LRESULT on_double_click(LPARAM lparam);

@@ -92,11 +92,27 @@ void show_focus_cues(HWND dialog)
     SendMessage(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
+// The dialog's item holding the focus: the focus window, or the control it is part of (the
+// edit of an editable combo box), so that Tab and the arrows move on from that control.
+HWND item_holding(HWND dialog, HWND focus)
+{
+    HWND item = focus;
+    while (item != dialog) {
+        HWND const parent = GetParent(item);
+        if (!parent || parent == dialog || (GetWindowLong(parent, GWL_EXSTYLE) & WS_EX_CONTROLPARENT))
+            break;
+        item = parent;
+    }
+    return item;
+}
+
 bool handle_key(HWND dialog, MSG* msg)
 {
     HWND const focus = GetFocus();
-    HWND const from = focus && (focus == dialog || IsChild(dialog, focus)) ? focus : nullptr;
-    LRESULT const code = from ? dlg_code(from, msg) : 0;
+    HWND const inside = focus && (focus == dialog || IsChild(dialog, focus)) ? focus : nullptr;
+    // The focus window answers WM_GETDLGCODE (an editable combo box's edit answers for both).
+    LRESULT const code = inside ? dlg_code(inside, msg) : 0;
+    HWND const from = inside ? item_holding(dialog, inside) : nullptr;
     bool const shift = GetKeyState(VK_SHIFT) < 0;
     switch (msg->wParam) {
     case VK_TAB:

@@ -1,6 +1,7 @@
 #include "platform/system/FileDialogWindow.h"
 
 #include "platform/system/FileDialogModel.h"
+#include "platform/user/Input.h"
 #include "platform/user/Messages.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowCore.h"
@@ -26,8 +27,6 @@ constexpr UINT combo_set_selection = 0x014E; // CB_SETCURSEL
 constexpr WORD combo_selection_changed = 1;  // CBN_SELCHANGE
 constexpr DWORD combo_drop_down_list = 0x0003; // CBS_DROPDOWNLIST
 }
-
-constexpr char window_class[] = "ZorvelFileDialog";
 
 struct DialogState {
     FileDialogModel* model;
@@ -110,30 +109,17 @@ void on_command(HWND dialog, DialogState& state, WORD id, WORD code)
     }
 }
 
-LRESULT dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+// The window is of the dialog class, so the dialog manager takes its keys as any dialog's:
+// Return presses Open or Save (the default button) and Escape cancels, whatever control has
+// the focus; closing the window cancels too (IDCANCEL).
+INT_PTR dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM)
 {
     DialogState* state = state_of(hwnd);
     if (message == WM_COMMAND && state) {
         on_command(hwnd, *state, LOWORD(wparam), HIWORD(wparam));
-        return 0;
+        return TRUE;
     }
-    if (message == WM_CLOSE) {
-        user::end_modal_loop(hwnd, IDCANCEL);
-        return 0;
-    }
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
-bool register_window_class()
-{
-    static bool const registered = [] {
-        WNDCLASSEX wc {};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = dialog_proc;
-        wc.lpszClassName = window_class;
-        return user::register_system_class(wc) != 0;
-    }();
-    return registered;
+    return FALSE;
 }
 
 struct Child {
@@ -169,13 +155,12 @@ bool create_children(HWND dialog, std::string const& name, bool open)
 
 FileDialogAnswer run_file_dialog_window(FileDialogModel& model, FileDialogRequest const& request)
 {
-    if (!register_window_class())
-        return FileDialogAnswer::failed;
     DialogState state { &model, {} };
-    HWND dialog = CreateWindowEx(0, window_class, request.title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100,
+    HWND dialog = CreateWindowEx(0, "#32770", request.title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100,
         428, 336, request.owner, nullptr, nullptr, nullptr);
     if (!dialog)
         return FileDialogAnswer::failed;
+    SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(dialog_proc));
     if (!create_children(dialog, request.name, request.open)) {
         DestroyWindow(dialog);
         return FileDialogAnswer::failed;
@@ -186,6 +171,8 @@ FileDialogAnswer run_file_dialog_window(FileDialogModel& model, FileDialogReques
     SendMessage(types, lists::combo_set_selection, model.filter(), 0);
     SetWindowLongPtr(dialog, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
     show_folder(dialog, state);
+    // The name is what the user types first.
+    SetFocus(GetDlgItem(dialog, file_dialog_name_id));
 
     bool owner_enabled = request.owner && IsWindowEnabled(request.owner);
     if (owner_enabled)

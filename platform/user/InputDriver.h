@@ -11,8 +11,10 @@
 
 #include "platform/user/Input.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::user::input {
 
@@ -35,6 +37,17 @@ void press_key(int virtual_key);
 // layout's character for the key; empty makes none.
 void press_key(int virtual_key, std::string_view characters);
 void release_key(int virtual_key);
+// The keyboard as the system reports it: the keys held down and, when known, the locks.
+struct KeyboardState {
+    std::vector<int> keys_down;
+    std::optional<bool> caps_lock;
+    std::optional<bool> num_lock;
+};
+// A window of the program got the keyboard focus back: keys may have gone down or up (and
+// locks on or off) while another client held it, their presses and releases reaching that
+// client. The key state becomes `keyboard`, in order with the input around it; no key
+// message is made of the change. Mouse buttons keep their state.
+void follow_keyboard(KeyboardState const& keyboard);
 // Whether the last press of a key or button was a key's (false before any).
 bool last_press_was_key();
 // Types text as key strokes of a US keyboard, pressing Shift where a character needs it.

@@ -118,6 +118,9 @@ bool InputRouter::take_input(MSG& out, HWND filter, UINT min, UINT max, bool rem
         case RawInput::Kind::Char:
             routed = route_char(*event);
             break;
+        case RawInput::Kind::KeyState:
+            follow_keyboard(event->keyboard, false);
+            break;
         default:
             routed = route_mouse(*event);
             break;
@@ -250,6 +253,15 @@ void enter_text(std::string_view utf8)
         event.character = byte;
         InputRouter::the().push(event);
     }
+}
+
+void follow_keyboard(KeyboardState const& keyboard)
+{
+    platform::user::follow_keyboard(keyboard, true);
+    RawInput event;
+    event.kind = RawInput::Kind::KeyState;
+    event.keyboard = keyboard;
+    InputRouter::the().push(event);
 }
 
 void click(POINT screen, MouseButton button)

@@ -21,6 +21,7 @@ struct RawInput {
         KeyDown,
         KeyUp,
         Char,
+        KeyState,
     };
     Kind kind {};
     POINT point {};
@@ -31,6 +32,8 @@ struct RawInput {
     char character {};
     // KeyDown: the characters the user's layout makes of the key, when it decides them.
     std::optional<std::string> layout_characters;
+    // KeyState: the keyboard as the system reports it.
+    input::KeyboardState keyboard;
 };
 
 class InputRouter {
@@ -74,6 +77,8 @@ void set_key_down(int virtual_key, bool down, bool async);
 bool key_down(int virtual_key);
 WPARAM mouse_key_flags();
 void reset_key_state();
+// Makes the key state what `keyboard` says, sending nothing.
+void follow_keyboard(input::KeyboardState const& keyboard, bool async);
 void reset_mouse_state();
 
 // Called while a window is destroyed.

@@ -100,6 +100,13 @@ std::optional<KeyStroke> key_for_char(char ch)
     return std::nullopt;
 }
 
+bool is_mouse_button(int vk)
+{
+    constexpr int extra_button_1 = 0x05; // VK_XBUTTON1
+    constexpr int extra_button_2 = 0x06; // VK_XBUTTON2
+    return vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON || vk == extra_button_1 || vk == extra_button_2;
+}
+
 bool inside_disabled(HWND hwnd)
 {
     for (HWND w = hwnd; w; w = GetParent(w)) {
@@ -138,6 +145,28 @@ WPARAM mouse_key_flags()
     flags |= key_down(VK_SHIFT) ? MK_SHIFT : 0;
     flags |= key_down(VK_CONTROL) ? MK_CONTROL : 0;
     return flags;
+}
+
+void follow_keyboard(input::KeyboardState const& keyboard, bool async)
+{
+    auto& keys = async ? g_async_keys : g_thread_keys;
+    std::array<bool, 256> down {};
+    for (int vk : keyboard.keys_down)
+        down[static_cast<size_t>(vk & 0xFF)] = true;
+    for (size_t vk = 0; vk < keys.size(); ++vk) {
+        if (is_mouse_button(static_cast<int>(vk)))
+            continue;
+        BYTE state = keys[vk];
+        keys[vk] = down[vk] ? static_cast<BYTE>(state | key_down_bit) : static_cast<BYTE>(state & ~key_down_bit);
+    }
+    auto set_toggled = [&](int vk, std::optional<bool> on) {
+        if (!on)
+            return;
+        auto& key = keys[static_cast<size_t>(vk)];
+        key = *on ? static_cast<BYTE>(key | key_toggled_bit) : static_cast<BYTE>(key & ~key_toggled_bit);
+    };
+    set_toggled(VK_CAPITAL, keyboard.caps_lock);
+    set_toggled(VK_NUMLOCK, keyboard.num_lock);
 }
 
 void reset_key_state()

@@ -18,6 +18,8 @@ struct ModalState {
     bool active {};
     bool ended {};
     INT_PTR result {};
+    // The owner the run disabled, enabled again as the dialog ends.
+    HWND disabled_owner {};
 };
 
 struct ModalStates {
@@ -193,8 +195,11 @@ INT_PTR run_dialog_modal(HWND dialog, HWND owner)
     if (HWND active = GetActiveWindow(); active && active != dialog)
         SendMessage(active, WM_CANCELMODE, 0, 0);
     bool disabled_owner = owner && IsWindowEnabled(owner);
-    if (disabled_owner)
+    if (disabled_owner) {
         EnableWindow(owner, FALSE);
+        std::lock_guard lock(modal().mutex);
+        modal().states[dialog].disabled_owner = owner;
+    }
     if (!is_ended(dialog) && IsWindow(dialog)) {
         show_and_paint(dialog, SW_SHOW);
         call_hook(dialog);
@@ -252,12 +257,15 @@ using namespace platform::user;
 extern "C" {
 
 // Only marks the dialog's loop to end: code after EndDialog keeps running, and the first
-// value given wins. The dialog hides at once, as a modeless dialog ended this way stays
-// hidden. Called before the loop runs (during WM_INITDIALOG), the loop never starts.
+// value given wins. The owner the modal run disabled is enabled again, and takes the
+// activation (and so its focus) when the dialog had it, before the dialog hides: the dialog
+// hides at once, as a modeless dialog ended this way stays hidden. Called before the loop
+// runs (during WM_INITDIALOG), the loop never starts.
 BOOL EndDialog(HWND dialog, INT_PTR result)
 {
     if (!IsWindow(dialog))
         return FALSE;
+    HWND disabled_owner = nullptr;
     {
         std::lock_guard lock(modal().mutex);
         ModalState& state = modal().states[dialog];
@@ -265,8 +273,14 @@ BOOL EndDialog(HWND dialog, INT_PTR result)
             state.ended = true;
             state.result = result;
         }
+        disabled_owner = state.disabled_owner;
     }
     modal().ended.notify_all();
+    if (disabled_owner && IsWindow(disabled_owner))
+        EnableWindow(disabled_owner, TRUE);
+    HWND const owner = GetWindow(dialog, GW_OWNER);
+    if (owner && GetActiveWindow() == dialog && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        SetActiveWindow(owner);
     ShowWindow(dialog, SW_HIDE);
     MessageQueue::wake_all();
     return TRUE;

@@ -135,6 +135,7 @@ UINT client_message(RawInput::Kind kind, input::MouseButton button, bool double_
     case RawInput::Kind::KeyDown:
     case RawInput::Kind::KeyUp:
     case RawInput::Kind::Char:
+    case RawInput::Kind::KeyState:
         break;
     }
     return WM_NULL;

@@ -69,6 +69,7 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnChar(UINT ch, UINT repeat, UINT flags);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
@@ -93,7 +94,8 @@ private:
     void paint_empty_text();
 
     // [SECTION] Keys and clicks (CQuickListInput.cpp)
-    void type_ahead(UINT key);
+    // True when a row matched (it is then selected and focused).
+    bool type_ahead(UINT key);
     CString search_text(UINT key) const;
     int hit_cell(CPoint point, int& sub_item, UINT* flags = nullptr) const;
     void on_header_right_click();
@@ -102,6 +104,8 @@ private:
     BOOL on_tool_need_text(NMHDR* header, LRESULT* result);
 
     BYTE m_bShiftDown {};
+    // The last key down found its row: its character must not search again.
+    bool m_bTypedAhead {};
     std::map<int, CString> m_mapShifted;
     std::map<int, CString> m_mapUnshifted;
     int m_nFindColumn { -1 };

@@ -3,8 +3,10 @@
 // | input                    | list                                   | parent hears                 |
 // | any key down             | -                                      | QLN_KEYDOWN first            |
 // | Left / Right (navigation)| current column -1 / +1; nothing else   | QLN_COLUMNCHANGE when valid  |
-// | printable key, ≥2 columns| selects the next item whose column-1   | -                            |
-// |                          | text starts with the key's character   |                              |
+// | printable key, ≥2 columns| selects and focuses the next item whose| -                            |
+// |                          | column-1 text starts with the key's    |                              |
+// |                          | character; its WM_CHAR then searches no|                              |
+// |                          | more (one key moves the row once)      |                              |
 // | Enter                    | handled by the list, not the dialog    | QLN_KEYDOWN                  |
 // | left press               | default (selection, focus)             | QLN_BUTTONDOWN before it     |
 // | click on a cell          | current column to the clicked column   | QLN_CELLCLICK, then NM_CLICK |
@@ -19,6 +21,7 @@
 void CQuickList::OnKeyDown(UINT key, UINT, UINT)
 {
     ::SendMessage(::GetParent(m_hWnd), QLN_KEYDOWN, key, 0);
+    m_bTypedAhead = false;
     if (m_bColumnNavigation && (key == VK_LEFT || key == VK_RIGHT)) {
         StepCurrentColumn(m_nCurrentColumn + (key == VK_LEFT ? -1 : 1));
         return;
@@ -26,7 +29,18 @@ void CQuickList::OnKeyDown(UINT key, UINT, UINT)
     if (key == VK_SHIFT)
         m_bShiftDown = 1;
     if ((key >= 32 && key <= 126) || m_mapShifted.count(static_cast<int>(key)))
-        type_ahead(key);
+        m_bTypedAhead = type_ahead(key);
+    Default();
+}
+
+// The list view's own search by typed characters would move on from the row the key already
+// found.
+void CQuickList::OnChar(UINT, UINT, UINT)
+{
+    if (m_bTypedAhead) {
+        m_bTypedAhead = false;
+        return;
+    }
     Default();
 }
 
@@ -74,13 +88,13 @@ CString CQuickList::search_text(UINT key) const
     return CString(static_cast<TCHAR>(code));
 }
 
-// Selects the first item after the selected one whose column-1 text begins with the key's
-// character, wrapping once, and scrolls it to the top of the view.
-void CQuickList::type_ahead(UINT key)
+// Selects and focuses the first item after the selected one whose column-1 text begins with
+// the key's character, wrapping once, and scrolls it to the top of the view.
+bool CQuickList::type_ahead(UINT key)
 {
     int const count = item_count();
     if (count == 0 || column_count() < 2)
-        return;
+        return false;
     CString const wanted = search_text(key);
     int const start = ListView_GetNextItem(m_hWnd, -1, LVNI_SELECTED) + 1;
     for (int n = 0; n < count; ++n) {
@@ -89,13 +103,14 @@ void CQuickList::type_ahead(UINT key)
         std::string const first = text.str().substr(0, text.IsEmpty() ? 0 : 1);
         if (strcasecmp(first.c_str(), wanted.GetString()) != 0)
             continue;
-        ListView_SetItemState(m_hWnd, item, LVIS_SELECTED, LVIS_SELECTED);
+        ListView_SetItemState(m_hWnd, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         RECT row { LVIR_BOUNDS, 0, 0, 0 };
         ::SendMessage(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&row));
         int const top = static_cast<int>(::SendMessage(m_hWnd, LVM_GETTOPINDEX, 0, 0));
         ::SendMessage(m_hWnd, LVM_SCROLL, 0, static_cast<LPARAM>((item - top) * (row.bottom - row.top)));
-        return;
+        return true;
     }
+    return false;
 }
 
 // [SECTION] Find requests

@@ -145,6 +145,9 @@ protected:
     afx_msg void OnDblClkList(NMHDR* header, LRESULT* result);
     afx_msg LRESULT OnGetCellText(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnListKey(WPARAM wParam, LPARAM lParam);
+    // Posted to itself on a character key, handled once the list has selected the row.
+    static constexpr UINT MSG_SURVEY_TYPED_AHEAD = WM_USER + 2;
+    afx_msg LRESULT OnListTypedAhead(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnScanFail(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnInsertActionExec(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

@@ -192,15 +192,39 @@ void CPageSiteSurveyDlg::OnClickList(NMHDR*, LRESULT* result)
     *result = 0;
 }
 
-// Sent before the list moves its focus: the row the key goes to is chosen.
+namespace {
+
+// A key whose character the list's type-ahead looks for (a letter, a digit, punctuation).
+bool is_character_key(WPARAM key)
+{
+    return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= VK_OEM_1 && key <= VK_OEM_3)
+        || (key >= VK_OEM_4 && key <= VK_OEM_7);
+}
+
+}
+
+// Sent before the list moves its focus: the row the key goes to is chosen. A character key
+// selects its row only after this (the list's type-ahead), so the page takes the selected
+// row once the key is done, on a message it posts itself.
 LRESULT CPageSiteSurveyDlg::OnListKey(WPARAM wParam, LPARAM)
 {
+    if (is_character_key(wParam)) {
+        PostMessage(MSG_SURVEY_TYPED_AHEAD, 0, 0);
+        return 0;
+    }
     int row = focused_row();
     if (wParam == VK_UP)
         --row;
     else if (wParam == VK_DOWN)
         ++row;
     SelectBssid(row);
+    return 0;
+}
+
+LRESULT CPageSiteSurveyDlg::OnListTypedAhead(WPARAM, LPARAM)
+{
+    if (int const row = selected_row(); row >= 0)
+        SelectBssid(row);
     return 0;
 }
 

@@ -7,7 +7,10 @@
 #include "platform/display/x11/KeyMap.h"
 #include "platform/user/InputDriver.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+
+#include <climits>
 
 namespace platform::display::x11 {
 
@@ -17,6 +20,30 @@ namespace {
 
 int width_of(RECT const& r) { return r.right - r.left; }
 int height_of(RECT const& r) { return r.bottom - r.top; }
+
+// The keys the server has down, by their unshifted keysym, and the locks in force. What
+// happened to the keyboard while another client had the focus (Alt released inside a window
+// manager's grab, Caps Lock pressed in another program) went to that client, not to us.
+input::KeyboardState server_keyboard(Display* display)
+{
+    input::KeyboardState keyboard;
+    char keys[32] {};
+    XQueryKeymap(display, keys);
+    for (int code = 0; code < 256; ++code) {
+        if (!(static_cast<unsigned char>(keys[code / CHAR_BIT]) & (1u << (code % CHAR_BIT))))
+            continue;
+        int const vk = virtual_key_from_keysym(XkbKeycodeToKeysym(display, static_cast<KeyCode>(code), 0, 0));
+        if (vk)
+            keyboard.keys_down.push_back(vk);
+    }
+    XkbStateRec state {};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
+        unsigned const num_lock = XkbKeysymToModifiers(display, XK_Num_Lock);
+        keyboard.caps_lock = (state.locked_mods & LockMask) != 0;
+        keyboard.num_lock = num_lock != 0 && (state.locked_mods & num_lock) == num_lock;
+    }
+    return keyboard;
+}
 
 }
 
@@ -59,6 +86,9 @@ void X11Display::handle_event(XEvent& event)
         handle_key(event.xkey, event.type == KeyPress);
         break;
     case FocusIn:
+        // Whatever the mode (a grab ending included), the key state follows the server's.
+        if (event.xfocus.detail != NotifyPointer)
+            input::follow_keyboard(server_keyboard(m_display));
         if (event.xfocus.mode == NotifyNormal) {
             HWND hwnd = win->spec.hwnd;
             m_marshal.post([hwnd] {

@@ -102,6 +102,8 @@ TEST_F(ControlsTest, OwnerDrawnControlsAreDrawnThroughTheirVirtuals)
 {
     // PreSubclassWindow made the button owner-drawn; painting asks its DrawItem.
     EXPECT_EQ(dlg.drawn.GetButtonStyle() & BS_TYPEMASK, BS_OWNERDRAW);
+    // It is the first tab stop: the focus it took as the dialog showed is drawn first.
+    dlg.drawn.UpdateWindow();
     dlg.drawn.Invalidate();
     dlg.drawn.UpdateWindow();
     ASSERT_FALSE(dlg.drawn.actions.empty());

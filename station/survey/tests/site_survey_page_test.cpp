@@ -3,6 +3,7 @@
 // manual clock.
 #include "PagesTableTest.h"
 
+#include "platform/user/InputDriver.h"
 #include "station/controls/QuickListRecords.h"
 #include "station/core/ConfigWindowMessages.h"
 #include "station/core/CtrlHelpers.h"
@@ -215,6 +216,44 @@ TEST_F(SitePageTest, ARowChoosesTheNetworkItShows)
     EXPECT_EQ(p.m_pDesiredBssid->MacAddress[5], 1);
     EXPECT_EQ(cell(0, 1), "Waiting for the scan");
     EXPECT_TRUE(p.List().FillCellRequest(0, 1)->m_bBold);
+}
+
+// A letter typed in the list selects the next row whose name begins with it, once per key,
+// and the page chooses the network of the row the list then shows selected.
+TEST_F(SitePageTest, TypeAheadChoosesTheRowItSelects)
+{
+    wlan.list.add(named_entry(1, "Attic", -50))
+        .add(named_entry(2, "Corner", -55))
+        .add(named_entry(3, "Old Router", -60))
+        .add(named_entry(4, "Cellar", -65));
+    CPageSiteSurveyDlg& p = open();
+    ASSERT_EQ(p.RowCount(), 4);
+    ::SetFocus(p.List().m_hWnd);
+    pump();
+    struct Step {
+        char const* name;
+        int key;
+        char const* row;
+        int bssid;
+    };
+    Step const steps[] = {
+        { "O", 'O', "Old Router", 3 },
+        { "C after it", 'C', "Cellar", 4 },
+        { "C again wraps to the first", 'C', "Corner", 2 },
+        { "C once more", 'C', "Cellar", 4 },
+    };
+    for (Step const& s : steps) {
+        SCOPED_TRACE(s.name);
+        platform::user::input::tap_key(s.key);
+        pump();
+        int const selected = p.List().GetNextItem(-1, LVNI_SELECTED);
+        ASSERT_GE(selected, 0);
+        EXPECT_EQ(cell(selected, 1), s.row);
+        EXPECT_EQ(p.List().GetNextItem(-1, LVNI_FOCUSED), selected);
+        EXPECT_EQ(p.List().GetNextItem(selected, LVNI_SELECTED), -1) << "one row selected";
+        ASSERT_NE(p.m_pDesiredBssid, nullptr);
+        EXPECT_EQ(p.m_pDesiredBssid->MacAddress[5], s.bssid);
+    }
 }
 
 TEST_F(SitePageTest, MarksTheConnectedRowAndRescansAfterSevenMisses)

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -55,6 +56,10 @@ void TestWindowManager::take_events()
             break;
         case DestroyNotify:
             forget(event.xdestroywindow.window);
+            break;
+        case KeyPress:
+        case KeyRelease:
+            handle_key(event.xkey, event.type == KeyPress);
             break;
         case UnmapNotify:
             if (event.xunmap.event != DefaultRootWindow(m_display))
@@ -158,4 +163,54 @@ void TestWindowManager::notify_client(Window client, int x, int y, int width, in
     event.xconfigure.width = width;
     event.xconfigure.height = height;
     XSendEvent(m_display, client, False, StructureNotifyMask, &event);
+}
+
+void TestWindowManager::bind_alt_f4()
+{
+    if (!m_display)
+        return;
+    Window root = DefaultRootWindow(m_display);
+    KeyCode f4 = XKeysymToKeycode(m_display, XK_F4);
+    // The chord whatever the locks: Caps Lock (LockMask) and Num Lock (Mod2Mask here) add modifiers.
+    for (unsigned locks : { 0u, unsigned(LockMask), unsigned(Mod2Mask), unsigned(LockMask | Mod2Mask) })
+        XGrabKey(m_display, f4, Mod1Mask | locks, root, True, GrabModeAsync, GrabModeSync);
+    XSync(m_display, False);
+}
+
+void TestWindowManager::handle_key(XKeyEvent const& event, bool press)
+{
+    KeySym keysym = XLookupKeysym(const_cast<XKeyEvent*>(&event), 0);
+    if (press && keysym == XK_F4 && (event.state & Mod1Mask)) {
+        XGrabKeyboard(m_display, DefaultRootWindow(m_display), True, GrabModeAsync, GrabModeAsync, event.time);
+        m_keyboard_grabbed = true;
+        XAllowEvents(m_display, AsyncKeyboard, event.time);
+        close_focused();
+        return;
+    }
+    if (!press && m_keyboard_grabbed && (keysym == XK_Alt_L || keysym == XK_Alt_R)) {
+        XUngrabKeyboard(m_display, event.time);
+        m_keyboard_grabbed = false;
+    }
+}
+
+void TestWindowManager::close_focused()
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    Window client = None;
+    for (auto const& [managed, frame] : m_frames) {
+        if (focus == managed || focus == frame)
+            client = managed;
+    }
+    if (client == None)
+        return;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = client;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, client, False, NoEventMask, &event);
 }

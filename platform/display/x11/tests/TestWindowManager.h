@@ -29,6 +29,12 @@ public:
     void take_events();
     // The frame around `client`, or None.
     Window frame_of(Window client) const;
+    // Alt+F4 closes the window holding the input focus (WM_DELETE_WINDOW), as a manager's key
+    // binding does: a passive grab on the chord, made an active keyboard grab that lasts until
+    // Alt goes up, so the releases of F4 and Alt reach the manager, not the program. The
+    // keyboard stays frozen from the press until take_events() handles it, so the outcome does
+    // not depend on when the manager runs.
+    void bind_alt_f4();
 
 private:
     void manage(Window client);
@@ -36,9 +42,12 @@ private:
     void forget(Window client);
     void notify_client(Window client, int x, int y, int width, int height);
     int gravity_of(Window client);
+    void handle_key(XKeyEvent const& event, bool press);
+    void close_focused();
 
     Display* m_display {};
     bool m_running { false };
     Extents m_extents;
     std::map<Window, Window> m_frames; // client -> frame
+    bool m_keyboard_grabbed { false };
 };

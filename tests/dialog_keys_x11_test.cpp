@@ -1,0 +1,306 @@
+// Keys through a real X server into a dialog of the framework: XTest presses reach the X11
+// presenter, the message filter (CDialog::PreTranslateMessage, IsDialogMessage) and the real
+// controls, as a user's keyboard does. The test process plays the program and the user.
+#include "platform/display/tests/DisplayFixture.h"
+#include "platform/display/x11/X11Display.h"
+#include "platform/display/x11/X11Presenter.h"
+#include "platform/display/x11/tests/TestDesktop.h"
+#include "platform/display/x11/tests/XvfbServer.h"
+#include "platform/framework/Afx.h"
+#include "platform/gdi/Testing.h"
+#include "platform/system/FileDialog.h"
+#include "platform/user/InputDriver.h"
+#include "platform/user/WindowCore.h"
+
+#include <X11/Xlib.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace platform::display;
+using display_test::DisplayTest;
+
+namespace {
+
+constexpr int list_combo = 10;
+constexpr int editable_combo = 11;
+constexpr int text_edit = 12;
+
+// Records what the user's keys made of the dialog: the drop-down notifications and the
+// dialog commands. OK and Cancel are counted, not obeyed, so the dialog stays for the next
+// case.
+class KeysDialog : public CDialog {
+public:
+    KeysDialog()
+        : CDialog(300)
+    {
+    }
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        for (int id : { list_combo, editable_combo }) {
+            for (char const* item : { "2.4 GHz", "5 GHz", "Auto" })
+                SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        }
+        return TRUE;
+    }
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        int const id = LOWORD(wParam);
+        if (id == list_combo || id == editable_combo) {
+            switch (HIWORD(wParam)) {
+            case CBN_DROPDOWN: notes += "drop "; break;
+            case CBN_SELCHANGE: notes += "change "; break;
+            case CBN_SELENDOK: notes += "ok "; break;
+            case CBN_SELENDCANCEL: notes += "cancel "; break;
+            case CBN_CLOSEUP: notes += "close "; break;
+            default: break;
+            }
+        }
+        return CDialog::OnCommand(wParam, lParam);
+    }
+
+    void OnOK() override
+    {
+        notes += "OnOK ";
+        if (box_on_ok)
+            ::MessageBox(m_hWnd, "The key is refused.", "Keys", MB_OK);
+    }
+    void OnCancel() override { notes += "OnCancel "; }
+
+    std::string notes;
+    bool box_on_ok = false;
+};
+
+class DialogKeysOnX11 : public XvfbSuite<DisplayTest> {
+protected:
+    void SetUp() override
+    {
+        XVFB_SKIP_WITHOUT_SERVER();
+        DisplayTest::SetUp();
+        platform::gdi::testing::use_test_drawing(GDI_TEST_FONT);
+        ASSERT_TRUE(platform::framework::load_resources(DIALOG_KEYS_RES));
+        AfxInstallMessageFilter();
+        platform::user::input::reset();
+        std::string error;
+        auto made = make_x11_presenter(server->display(), error);
+        ASSERT_TRUE(made) << error;
+        presenter = static_cast<x11::X11Display*>(made.get());
+        install_presenter(std::move(made));
+        user = XOpenDisplay(server->display().c_str());
+        ASSERT_NE(user, nullptr);
+        desktop = std::make_unique<TestDesktop>(server->display());
+        if (!desktop->can_fake_input())
+            GTEST_SKIP() << "libXtst is not installed";
+        ASSERT_TRUE(dialog.Create(300, nullptr));
+        dialog.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        dialog.ShowWindow(SW_SHOW);
+        settle();
+        XSetInputFocus(user, presenter->x_window_of(dialog.m_hWnd), RevertToPointerRoot, CurrentTime);
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (dialog.m_hWnd)
+            dialog.DestroyWindow();
+        desktop.reset();
+        if (user)
+            XCloseDisplay(user);
+        user = nullptr;
+        if (server->available())
+            DisplayTest::TearDown();
+    }
+
+    // Everything the user did so far has reached the server, the presenter and the dialog.
+    void settle()
+    {
+        for (int round = 0; round < 3; ++round) {
+            if (desktop)
+                desktop->sync();
+            XSync(user, False);
+            platform::testing::pump_until_idle();
+            presenter->sync_with_server();
+        }
+        platform::testing::pump_until_idle();
+    }
+
+    void keys(std::vector<std::string> const& chords)
+    {
+        for (auto const& chord : chords)
+            ASSERT_TRUE(desktop->key_chord(chord)) << chord;
+        settle();
+    }
+
+    HWND item(int id) const { return ::GetDlgItem(dialog.m_hWnd, id); }
+
+    std::string text_of(int id) const
+    {
+        char buffer[64] {};
+        ::GetWindowText(item(id), buffer, sizeof buffer);
+        return buffer;
+    }
+
+    x11::X11Display* presenter = nullptr;
+    Display* user = nullptr;
+    std::unique_ptr<TestDesktop> desktop;
+    KeysDialog dialog;
+};
+
+}
+
+// While the list is down, Enter takes the highlighted item and Escape the earlier choice, and
+// the dialog sees neither; closed, both are the dialog's. The editable kind's field hands the
+// box its keys.
+TEST_F(DialogKeysOnX11, DropDownListsTakeEnterAndEscapeOnlyWhileDropped)
+{
+    struct Case {
+        char const* name;
+        int combo;
+        bool dropped_by_message;
+        std::vector<std::string> keys;
+        char const* choice;
+        char const* notes;
+        bool dropped_after;
+    };
+    Case const cases[] = {
+        { "F4, Down, Return", list_combo, false, { "F4", "Down", "Return" }, "5 GHz", "drop change ok close ", false },
+        { "Alt+Down, Down, Escape", list_combo, false, { "Alt+Down", "Down", "Escape" }, "2.4 GHz",
+            "drop cancel close ", false },
+        { "Alt+Down, Alt+Up", list_combo, false, { "Alt+Down", "Down", "Alt+Up" }, "2.4 GHz", "drop cancel close ",
+            false },
+        { "F4 opens, Down moves only the highlight", list_combo, false, { "F4", "Down", "Down" }, "Auto", "drop ",
+            true },
+        { "dropped by CB_SHOWDROPDOWN, Escape", list_combo, true, { "Down", "Escape" }, "2.4 GHz", "drop cancel close ",
+            false },
+        { "dropped by CB_SHOWDROPDOWN, Return", list_combo, true, { "Down", "Return" }, "5 GHz",
+            "drop change ok close ", false },
+        { "closed, Return", list_combo, false, { "Return" }, "2.4 GHz", "OnOK ", false },
+        { "closed, Escape", list_combo, false, { "Escape" }, "2.4 GHz", "OnCancel ", false },
+        { "closed, Down", list_combo, false, { "Down" }, "5 GHz", "change ", false },
+        { "editable, F4, Down, Return", editable_combo, false, { "F4", "Down", "Return" }, "5 GHz",
+            "drop change ok close ", false },
+        { "editable, Alt+Down, Down, Escape", editable_combo, false, { "Alt+Down", "Down", "Escape" }, "2.4 GHz",
+            "drop cancel close ", false },
+        { "editable, closed, Return", editable_combo, false, { "Return" }, "2.4 GHz", "OnOK ", false },
+        { "editable, closed, Escape", editable_combo, false, { "Escape" }, "2.4 GHz", "OnCancel ", false },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND const combo = item(c.combo);
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        SendMessage(combo, CB_SETCURSEL, 0, 0);
+        ::SetFocus(combo);
+        settle();
+        dialog.notes.clear();
+        if (c.dropped_by_message)
+            SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        keys(c.keys);
+        EXPECT_EQ(text_of(c.combo), c.choice);
+        EXPECT_EQ(dialog.notes, c.notes);
+        EXPECT_EQ(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0, c.dropped_after);
+        EXPECT_TRUE(dialog.IsWindowVisible());
+    }
+}
+
+// Ctrl+A selects the whole text, so what is typed next replaces it: in an edit and in an
+// editable combo box's field.
+TEST_F(DialogKeysOnX11, CtrlASelectsAllSoTypingReplacesTheText)
+{
+    ::SetFocus(item(editable_combo));
+    SendMessage(item(editable_combo), CB_SETCURSEL, 1, 0);
+    settle();
+    keys({ "End", "Ctrl+A" });
+    ASSERT_TRUE(desktop->type_text("Any"));
+    settle();
+    EXPECT_EQ(text_of(editable_combo), "Any");
+
+    // From the combo box, Tab goes to the edit (which selects its text), Left drops that
+    // selection, Ctrl+A makes it again.
+    keys({ "Tab", "Left", "Ctrl+A" });
+    ASSERT_EQ(::GetFocus(), item(text_edit));
+    ASSERT_TRUE(desktop->type_text("fresh"));
+    settle();
+    EXPECT_EQ(text_of(text_edit), "fresh");
+}
+
+// A box takes the focus on its button; answered with Return, it gives the activation back to
+// the dialog, and the focus to the control that held it.
+TEST_F(DialogKeysOnX11, FocusReturnsWhereItWasAfterABox)
+{
+    ::SetFocus(item(text_edit));
+    settle();
+    dialog.box_on_ok = true;
+    HWND box_focus = nullptr;
+    bool box_ended = false;
+    platform::user::set_modal_hook([&](HWND box) {
+        box_focus = ::GetFocus() && ::GetParent(::GetFocus()) == box ? ::GetFocus() : nullptr;
+        keys({ "Return" });
+        box_ended = !::IsWindowVisible(box);
+        if (!box_ended)
+            ::PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    keys({ "Return" });
+    platform::user::set_modal_hook(nullptr);
+    EXPECT_NE(box_focus, nullptr) << "the box's button had the focus";
+    EXPECT_TRUE(box_ended) << "Return answered the box";
+    EXPECT_EQ(dialog.notes, "OnOK ");
+    EXPECT_EQ(::GetActiveWindow(), dialog.m_hWnd);
+    EXPECT_EQ(::GetFocus(), item(text_edit));
+}
+
+// The file dialog's keys go through the dialog manager: its name field has the focus, a typed
+// name and Return save under that name, Escape cancels.
+TEST_F(DialogKeysOnX11, FileDialogTakesReturnAndEscape)
+{
+    std::filesystem::path const folder
+        = std::filesystem::temp_directory_path() / ("dialog_keys_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string const folder_text = folder.string();
+    struct Case {
+        char const* name;
+        char const* typed;
+        char const* key;
+        BOOL answer;
+        std::string path;
+    };
+    Case const cases[] = {
+        { "a name and Return", "export", "Return", TRUE, (folder / "export").string() },
+        { "Escape", "other", "Escape", FALSE, "" },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        char file[260] = "";
+        OPENFILENAME ofn {};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = dialog.m_hWnd;
+        ofn.lpstrFilter = "Text (*.txt)\0*.txt\0";
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = sizeof file;
+        ofn.lpstrInitialDir = folder_text.c_str();
+        bool still_open = false;
+        platform::user::set_modal_hook([&](HWND window) {
+            EXPECT_TRUE(desktop->type_text(c.typed));
+            keys({ c.key });
+            // A key that did not end the dialog fails the case instead of leaving it open.
+            still_open = platform::user::in_modal_loop(window);
+            if (still_open)
+                ::PostMessage(window, WM_CLOSE, 0, 0);
+        });
+        BOOL const answer = GetSaveFileName(&ofn);
+        platform::user::set_modal_hook(nullptr);
+        EXPECT_FALSE(still_open);
+        EXPECT_EQ(answer, c.answer);
+        if (c.answer)
+            EXPECT_EQ(std::string(file), c.path);
+        else
+            EXPECT_EQ(CommDlgExtendedError(), 0u);
+        EXPECT_TRUE(dialog.notes.empty()) << "the keys stayed in the file dialog: " << dialog.notes;
+    }
+    std::filesystem::remove_all(folder);
+}
