@@ -269,8 +269,10 @@ bool TestDesktop::key_chord(std::string const& chord)
 bool TestDesktop::type_text(std::string const& text)
 {
     for (char const c : text) {
-        char const name[2] = { c, 0 };
-        KeySym const keysym = c == ' ' ? XK_space : XStringToKeysym(name);
+        // Printable ASCII characters are their own Latin-1 keysyms.
+        if (c < 0x20 || c > 0x7E)
+            return false;
+        KeySym const keysym = static_cast<KeySym>(c);
         KeyCode const code = keysym == NoSymbol || !m_user ? 0 : XKeysymToKeycode(m_user, keysym);
         if (code == 0)
             return false;
