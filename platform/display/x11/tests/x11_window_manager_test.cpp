@@ -10,12 +10,19 @@
 #include "platform/display/tests/DisplayFixture.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/display/x11/X11Presenter.h"
+#include "platform/framework/MessageBox.h"
+#include "platform/gdi/SystemParameters.h"
+#include "platform/gdi/Text.h"
+#include "platform/gdi/WindowSurfaces.h"
 #include "platform/user/InputDriver.h"
+#include "platform/user/Testing.h"
+#include "platform/user/WindowCore.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <atomic>
+#include <cstring>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -510,4 +517,101 @@ TEST_F(BackingTest, AreaHandedOverStaysInsideTheMemoryAfterTheSurfaceShrinks)
         EXPECT_EQ(pixels->data()[383 * 620 - 1], 0x00123456u);
     });
     EXPECT_EQ(calls, 1);
+}
+
+// A message box as the user sees it under a manager: the icon its type names (a picture, not
+// the face), centred over its owner and transient for it, a dialog of fixed size that offers
+// no resizing, minimising or maximising, and wide enough to show its whole title.
+TEST_F(X11WindowManagerTest, MessageBoxShowsItsIconCentredOverItsOwnerWithItsWholeTitle)
+{
+    set_surface_source(nullptr); // what the drawing module drew
+    HWND owner = make("owner", fixed_style | WS_VISIBLE, RECT { 120, 90, 720, 520 });
+    settle();
+    char const* const title = "Tarsel SoftAP Utility - access point configuration";
+    struct Case {
+        char const* name;
+        UINT type;
+    } const cases[] = {
+        { "error", MB_OK | MB_ICONERROR },
+        { "question", MB_YESNO | MB_ICONQUESTION },
+        { "warning", MB_OKCANCEL | MB_ICONWARNING },
+        { "information", MB_OK | MB_ICONINFORMATION },
+    };
+    std::vector<std::vector<COLORREF>> icons;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool opened = false;
+        platform::user::set_modal_hook([&](HWND box) {
+            opened = true;
+            settle();
+            RECT over {};
+            GetWindowRect(owner, &over);
+            RECT r {};
+            GetWindowRect(box, &r);
+            EXPECT_NEAR((r.left + r.right) / 2, (over.left + over.right) / 2, 1);
+            EXPECT_NEAR((r.top + r.bottom) / 2, (over.top + over.bottom) / 2, 1);
+
+            Window id = x_window(box);
+            ASSERT_NE(id, 0u);
+            Window transient = None;
+            ASSERT_TRUE(XGetTransientForHint(user, id, &transient));
+            EXPECT_EQ(transient, x_window(owner));
+            EXPECT_EQ(property(id, "_NET_WM_WINDOW_TYPE", XA_ATOM),
+                std::vector<long> { static_cast<long>(XInternAtom(user, "_NET_WM_WINDOW_TYPE_DIALOG", False)) });
+            XSizeHints hints = normal_hints(id);
+            EXPECT_EQ(hints.flags & (PMinSize | PMaxSize), PMinSize | PMaxSize);
+            EXPECT_EQ(hints.min_width, hints.max_width);
+            EXPECT_EQ(hints.min_height, hints.max_height);
+            Atom motif = XInternAtom(user, "_MOTIF_WM_HINTS", False);
+            auto functions = property(id, "_MOTIF_WM_HINTS", motif);
+            ASSERT_EQ(functions.size(), 5u);
+            EXPECT_EQ(functions[1] & (2 | 8 | 16), 0);
+
+            // The icon: 32 x 32, mostly not the dialog's face, which shows around it.
+            HWND icon = GetDlgItem(box, message_box_icon_id);
+            ASSERT_NE(icon, nullptr);
+            RECT at {};
+            GetWindowRect(icon, &at);
+            OffsetRect(&at, -r.left, -r.top);
+            COLORREF const face = platform::gdi::window_pixel(box, at.left - 2, at.top - 2);
+            EXPECT_EQ(face, GetSysColor(COLOR_BTNFACE));
+            std::vector<COLORREF> pixels;
+            int not_face = 0;
+            for (int y = 0; y < 32; ++y) {
+                for (int x = 0; x < 32; ++x) {
+                    pixels.push_back(platform::gdi::window_pixel(box, at.left + x, at.top + y));
+                    not_face += pixels.back() != face;
+                }
+            }
+            EXPECT_GT(not_face, 32 * 32 / 3);
+            icons.push_back(pixels);
+
+            // The whole title: the caption bar holds the title in the caption font, 4 pixels
+            // in from its left end, and the close button, a square of the bar's height less 4
+            // standing 2 pixels from its right end.
+            NONCLIENTMETRICS metrics = platform::gdi::nonclient_metrics();
+            HFONT font = CreateFontIndirect(&metrics.lfCaptionFont);
+            HDC dc = CreateCompatibleDC(nullptr);
+            HGDIOBJ old = SelectObject(dc, font);
+            SIZE text {};
+            GetTextExtentPoint32(dc, title, static_cast<int>(strlen(title)), &text);
+            SelectObject(dc, old);
+            DeleteDC(dc);
+            DeleteObject(font);
+            RECT client {};
+            GetClientRect(box, &client);
+            RECT const frame_insets = platform::user::frame_insets(static_cast<DWORD>(GetWindowLong(box, GWL_STYLE)), 0);
+            int const bar = frame_insets.top - frame_insets.left - 1;
+            EXPECT_GE(client.right, 4 + text.cx + 2 + (bar - 4) + 2);
+            PostMessage(box, WM_CLOSE, 0, 0);
+        });
+        MessageBox(owner, "Apply?", title, c.type);
+        platform::user::set_modal_hook(nullptr);
+        EXPECT_TRUE(opened);
+    }
+    ASSERT_EQ(icons.size(), 4u);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        for (std::size_t j = i + 1; j < icons.size(); ++j)
+            EXPECT_NE(icons[i], icons[j]) << cases[i].name << " and " << cases[j].name;
+    }
 }
