@@ -5,6 +5,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowCore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::system {
@@ -131,9 +132,27 @@ bool register_window_class()
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = dialog_proc;
         wc.lpszClassName = window_class;
+        // The dialog face behind the controls: system colour COLOR_3DFACE (15), given as the
+        // class brush the way colour indexes are, plus one (the drawing module is not linked here).
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(15 + 1));
         return user::register_system_class(wc) != 0;
     }();
     return registered;
+}
+
+// As a modal dialog opens: centred over its owner, or over the work area when the owner is
+// absent, hidden or minimised, and inside the work area.
+RECT centred_over(HWND owner, int width, int height)
+{
+    RECT const work = user::work_area();
+    RECT over = work;
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
+        GetWindowRect(owner, &over);
+    int x = over.left + (over.right - over.left - width) / 2;
+    int y = over.top + (over.bottom - over.top - height) / 2;
+    x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - width));
+    y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - height));
+    return RECT { x, y, x + width, y + height };
 }
 
 struct Child {
@@ -172,8 +191,9 @@ FileDialogAnswer run_file_dialog_window(FileDialogModel& model, FileDialogReques
     if (!register_window_class())
         return FileDialogAnswer::failed;
     DialogState state { &model, {} };
-    HWND dialog = CreateWindowEx(0, window_class, request.title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100,
-        428, 336, request.owner, nullptr, nullptr, nullptr);
+    RECT const at = centred_over(request.owner, 428, 336);
+    HWND dialog = CreateWindowEx(0, window_class, request.title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, at.left,
+        at.top, 428, 336, request.owner, nullptr, nullptr, nullptr);
     if (!dialog)
         return FileDialogAnswer::failed;
     if (!create_children(dialog, request.name, request.open)) {

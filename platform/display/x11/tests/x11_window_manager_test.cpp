@@ -14,6 +14,9 @@
 #include "platform/gdi/SystemParameters.h"
 #include "platform/gdi/Text.h"
 #include "platform/gdi/WindowSurfaces.h"
+#include "platform/system/FileDialog.h"
+#include "platform/system/FileDialogModel.h"
+#include "platform/system/FileDialogWindow.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/Testing.h"
 #include "platform/user/WindowCore.h"
@@ -22,7 +25,10 @@
 #include <X11/Xutil.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -614,4 +620,97 @@ TEST_F(X11WindowManagerTest, MessageBoxShowsItsIconCentredOverItsOwnerWithItsWho
         for (std::size_t j = i + 1; j < icons.size(); ++j)
             EXPECT_NE(icons[i], icons[j]) << cases[i].name << " and " << cases[j].name;
     }
+}
+
+// The platform's file dialog as the user meets it: the dialog face behind its controls,
+// centred over its owner; without a folder asked for it starts at home, then where the user
+// last chose a file in this run; a folder asked for wins.
+TEST_F(X11WindowManagerTest, FileDialogHasTheFaceOpensCentredAndStartsAtHomeThenAtTheLastChoice)
+{
+    XTest xtest;
+    if (!xtest.available())
+        GTEST_SKIP() << "libXtst is not installed";
+    set_surface_source(nullptr); // what the drawing module drew
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "file-dialog-XXXXXX").string();
+    fs::path const root = ::mkdtemp(pattern.data());
+    fs::path const home = root / "home";
+    fs::path const asked = root / "asked";
+    fs::create_directories(home / "chosen");
+    fs::create_directories(asked);
+    std::ofstream(home / "chosen" / "b.prof") << "x";
+    char const* const old_home = std::getenv("HOME");
+    std::string const kept_home = old_home ? old_home : "";
+    ::setenv("HOME", home.c_str(), 1);
+    platform::system::forget_last_file_dialog_folder();
+
+    HWND owner = make("owner", fixed_style | WS_VISIBLE, RECT { 60, 40, 760, 560 });
+    settle();
+    struct Step {
+        char const* name;
+        std::string initial_dir;
+        fs::path starts_in;
+        char const* choose; // a file to pick with the Open button, or null to cancel
+    } const steps[] = {
+        { "home first", "", home, "chosen/b.prof" },
+        { "then the last choice", "", home / "chosen", nullptr },
+        { "the asked folder wins", asked.string(), asked, nullptr },
+    };
+    for (auto const& step : steps) {
+        SCOPED_TRACE(step.name);
+        char path[512] = "";
+        OPENFILENAME ofn {};
+        ofn.lStructSize = 88;
+        ofn.hwndOwner = owner;
+        ofn.lpstrFilter = "PROF (*.prof)\0*.prof\0";
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = path;
+        ofn.nMaxFile = sizeof path;
+        ofn.lpstrInitialDir = step.initial_dir.empty() ? nullptr : step.initial_dir.c_str();
+        bool opened = false;
+        platform::user::set_modal_hook([&](HWND dialog) {
+            opened = true;
+            // The loop shows the dialog when it first goes idle; the hook runs before that.
+            ShowWindow(dialog, SW_SHOWNORMAL);
+            settle();
+            char folder[512] = "";
+            GetWindowText(GetDlgItem(dialog, platform::system::file_dialog_folder_id), folder, sizeof folder);
+            EXPECT_EQ(fs::path(folder), fs::weakly_canonical(step.starts_in));
+
+            RECT over {};
+            GetWindowRect(owner, &over);
+            RECT r {};
+            GetWindowRect(dialog, &r);
+            EXPECT_NEAR((r.left + r.right) / 2, (over.left + over.right) / 2, 1);
+            EXPECT_NEAR((r.top + r.bottom) / 2, (over.top + over.bottom) / 2, 1);
+            // Left of the list, below the folder line: the dialog's own background.
+            POINT gap { 3, 100 };
+            ClientToScreen(dialog, &gap);
+            EXPECT_EQ(platform::gdi::window_pixel(dialog, gap.x - r.left, gap.y - r.top), GetSysColor(COLOR_3DFACE));
+
+            HWND button = GetDlgItem(dialog, step.choose ? IDOK : IDCANCEL);
+            if (step.choose)
+                SetWindowText(GetDlgItem(dialog, platform::system::file_dialog_name_id), step.choose);
+            RECT b {};
+            GetWindowRect(button, &b);
+            xtest.motion(user, -1, (b.left + b.right) / 2, (b.top + b.bottom) / 2, 0);
+            xtest.button(user, 1, True, 0);
+            xtest.button(user, 1, False, 0);
+            settle();
+        });
+        BOOL const chosen = GetOpenFileName(&ofn);
+        platform::user::set_modal_hook(nullptr);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(chosen != FALSE, step.choose != nullptr);
+        if (step.choose) {
+            EXPECT_EQ(fs::path(path), fs::weakly_canonical(home / step.choose));
+        }
+    }
+    if (old_home)
+        ::setenv("HOME", kept_home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    platform::system::forget_last_file_dialog_folder();
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
 }
