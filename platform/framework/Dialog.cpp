@@ -29,14 +29,17 @@ BOOL CDialog::create_from(DialogResource const& dialog, HWND parent)
 }
 
 // WM_INITDIALOG: OnInitDialog answers whether the dialog manager sets the focus.
-BOOL CDialog::handle_init_dialog()
+BOOL CDialog::handle_init_dialog(bool modal)
 {
     std::weak_ptr<int> alive = life();
     HWND const hwnd = m_hWnd;
     HWND const first = ::GetNextDlgTabItem(hwnd, nullptr, FALSE);
+    RECT created_at {};
+    ::GetWindowRect(hwnd, &created_at);
     LRESULT const focus = ::SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);
     if (alive.expired() || !::IsWindow(hwnd))
         return FALSE;
+    centre_after_init(hwnd, created_at, modal);
     initialize_keyboard_cues(hwnd);
     if (focus && first && ::IsWindow(first))
         dialog_set_focus(hwnd, first);
@@ -87,7 +90,7 @@ INT_PTR CDialog::DoModal()
     if (!create_from(modal, owner))
         return -1;
     HWND const hwnd = m_hWnd;
-    handle_init_dialog();
+    handle_init_dialog(true);
     if (!::IsWindow(hwnd))
         return IDCANCEL;
     return platform::user::run_dialog_modal(hwnd, owner);

@@ -56,7 +56,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL handle_init_dialog();
+    // `modal`: DoModal's dialog, whose owner is disabled once its loop starts.
+    BOOL handle_init_dialog(bool modal = false);
     platform::framework::DialogResource const* m_pIndirect {};
     UINT m_nDefID {};
     HFONT m_hFont {};

@@ -8,6 +8,7 @@
 #include "platform/system/Kernel.h"
 #include "platform/user/WindowCore.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -184,6 +185,27 @@ HWND build_dialog(DialogResource const& dialog, HWND parent, CWnd* object)
         }
     }
     return hwnd;
+}
+
+void centre_after_init(HWND dialog, RECT const& created_at, bool modal)
+{
+    auto const style = static_cast<DWORD>(GetWindowLong(dialog, GWL_STYLE));
+    RECT now {};
+    if (!GetWindowRect(dialog, &now) || (style & (WS_CHILD | WS_VISIBLE)) || !EqualRect(&now, &created_at))
+        return;
+    HWND const owner = GetWindow(dialog, GW_OWNER);
+    if (owner && !modal && IsWindowEnabled(owner))
+        return;
+    RECT const work = platform::user::work_area();
+    RECT over = work;
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
+        GetWindowRect(owner, &over);
+    int const width = now.right - now.left, height = now.bottom - now.top;
+    int x = over.left + (over.right - over.left - width) / 2;
+    int y = over.top + (over.bottom - over.top - height) / 2;
+    x = std::max(work.left, std::min(x, static_cast<int>(work.right) - width));
+    y = std::max(work.top, std::min(y, static_cast<int>(work.bottom) - height));
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }

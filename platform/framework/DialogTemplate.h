@@ -59,4 +59,11 @@ HWND build_dialog(DialogResource const& dialog, HWND parent, CWnd* object);
 // The template a handle from CDialogTemplate stands for, or null.
 DialogResource const* template_of(LPCDLGTEMPLATE locked);
 
+// After WM_INITDIALOG, as the framework the programs were written for does: a pop-up dialog
+// that is modal (its owner disabled, or about to be: `modal`) or has no owner, that is not
+// visible yet and that its initialisation did not move (`created_at`: its rectangle before),
+// is centred over its owner, or over the work area when it has none or the owner is hidden
+// or minimised; it stays inside the work area. Modeless owned dialogs stay where they are.
+void centre_after_init(HWND dialog, RECT const& created_at, bool modal);
+
 }

@@ -2,6 +2,7 @@
 
 #include "platform/framework/Resources.h"
 #include "platform/gdi/Png.h"
+#include "platform/gdi/StockIcons.h"
 #include "platform/gdi/SysPaint.h"
 #include "platform/user/Trace.h"
 
@@ -148,8 +149,18 @@ extern "C" {
 HINSTANCE AfxGetResourceHandle() { return nullptr; }
 HINSTANCE AfxGetInstanceHandle() { return nullptr; }
 
-HICON LoadIcon(HINSTANCE, LPCSTR name)
+HICON LoadIcon(HINSTANCE instance, LPCSTR name)
 {
+    using platform::gdi::StockIcon;
+    if (!instance && IS_INTRESOURCE(name)) {
+        switch (id_of(name)) {
+        case 32513: return platform::gdi::stock_icon(StockIcon::Error);
+        case 32514: return platform::gdi::stock_icon(StockIcon::Question);
+        case 32515: return platform::gdi::stock_icon(StockIcon::Warning);
+        case 32516: return platform::gdi::stock_icon(StockIcon::Information);
+        default: break;
+        }
+    }
     ImageResource const* image = resources().icon(id_of(name));
     return image ? icon_from(image->path, image->hotspot) : nullptr;
 }

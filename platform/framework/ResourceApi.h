@@ -20,6 +20,15 @@ constexpr UINT LR_LOADMAP3DCOLORS = 0x1000;
 constexpr UINT LR_DEFAULTSIZE = 0x0040;
 constexpr UINT LR_SHARED = 0x8000;
 
+// The platform's stock icons, for LoadIcon(nullptr, ...): shared, never destroyed.
+inline LPCSTR const IDI_HAND = MAKEINTRESOURCE(32513);
+inline LPCSTR const IDI_QUESTION = MAKEINTRESOURCE(32514);
+inline LPCSTR const IDI_EXCLAMATION = MAKEINTRESOURCE(32515);
+inline LPCSTR const IDI_ASTERISK = MAKEINTRESOURCE(32516);
+inline LPCSTR const IDI_ERROR = IDI_HAND;
+inline LPCSTR const IDI_WARNING = IDI_EXCLAMATION;
+inline LPCSTR const IDI_INFORMATION = IDI_ASTERISK;
+
 extern "C" {
 
 HINSTANCE AfxGetResourceHandle();

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <pwd.h>
 #include <strings.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform::system {
 
@@ -69,11 +73,58 @@ bool matches_pattern(std::string_view name, std::string_view pattern)
     return p == pattern.size();
 }
 
+namespace {
+
+std::mutex g_last_mutex;
+std::string g_last_folder; // the folder of this run's last chosen file
+
+std::string last_folder()
+{
+    std::lock_guard lock(g_last_mutex);
+    return g_last_folder;
+}
+
+void remember_folder(std::string const& file)
+{
+    std::lock_guard lock(g_last_mutex);
+    g_last_folder = fs::path(file).parent_path().string();
+}
+
+std::string home_folder()
+{
+    if (char const* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (passwd const* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
+        return entry->pw_dir;
+    return "/";
+}
+
+bool is_folder(std::string const& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+}
+
+void forget_last_file_dialog_folder()
+{
+    std::lock_guard lock(g_last_mutex);
+    g_last_folder.clear();
+}
+
+// The dialog starts in the folder asked for, else where this run last chose a file, else at
+// home: never in the working folder, which for a program started from the desktop is
+// wherever the launcher was.
 FileDialogModel::FileDialogModel(Options options)
     : m_options(std::move(options))
 {
+    std::string start = m_options.folder;
+    if (!is_folder(start))
+        start = last_folder();
+    if (!is_folder(start))
+        start = home_folder();
     std::error_code error;
-    fs::path start = m_options.folder.empty() ? fs::current_path(error) : fs::path(m_options.folder);
     m_folder = fs::weakly_canonical(start, error).string();
     if (m_folder.empty())
         m_folder = "/";
@@ -150,6 +201,7 @@ FileDialogModel::Outcome FileDialogModel::submit(std::string_view typed)
         return Outcome::must_exist;
     if (m_options.kind == Kind::save && m_options.overwrite_prompt && exists && m_confirmed != answer)
         return Outcome::confirm_overwrite;
+    remember_folder(answer);
     return Outcome::accepted;
 }
 

@@ -22,6 +22,10 @@ std::vector<FileFilter> parse_filters(char const* pairs, std::size_t max_bytes =
 // '*' and '?' against a file name, ignoring case; "*.*" matches names without a dot too.
 bool matches_pattern(std::string_view name, std::string_view pattern);
 
+// The folder of the last file accepted in this run, where a dialog asked for no folder
+// starts, is forgotten (tests start from home again).
+void forget_last_file_dialog_folder();
+
 struct FolderEntry {
     std::string name;
     bool is_folder { false };
@@ -40,7 +44,9 @@ public:
         std::string default_extension; // without the dot
         bool file_must_exist { false };
         bool overwrite_prompt { false };
-        std::string folder; // where the dialog starts
+        // Where the dialog starts; when empty or not a folder, in the folder of this run's last
+        // accepted file, else at home.
+        std::string folder;
     };
     explicit FileDialogModel(Options options);
 

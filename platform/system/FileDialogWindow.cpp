@@ -6,6 +6,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowCore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::system {
@@ -122,6 +123,21 @@ INT_PTR dialog_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM)
     return FALSE;
 }
 
+// As a modal dialog opens: centred over its owner, or over the work area when the owner is
+// absent, hidden or minimised, and inside the work area.
+RECT centred_over(HWND owner, int width, int height)
+{
+    RECT const work = user::work_area();
+    RECT over = work;
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner))
+        GetWindowRect(owner, &over);
+    int x = over.left + (over.right - over.left - width) / 2;
+    int y = over.top + (over.bottom - over.top - height) / 2;
+    x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - width));
+    y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - height));
+    return RECT { x, y, x + width, y + height };
+}
+
 struct Child {
     char const* class_name;
     char const* text;
@@ -156,8 +172,9 @@ bool create_children(HWND dialog, std::string const& name, bool open)
 FileDialogAnswer run_file_dialog_window(FileDialogModel& model, FileDialogRequest const& request)
 {
     DialogState state { &model, {} };
-    HWND dialog = CreateWindowEx(0, "#32770", request.title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 100, 100,
-        428, 336, request.owner, nullptr, nullptr, nullptr);
+    RECT const at = centred_over(request.owner, 428, 336);
+    HWND dialog = CreateWindowEx(0, "#32770", request.title.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, at.left,
+        at.top, 428, 336, request.owner, nullptr, nullptr, nullptr);
     if (!dialog)
         return FileDialogAnswer::failed;
     SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(dialog_proc));

@@ -48,6 +48,14 @@ void release_capture_within(HWND hwnd)
         ReleaseCapture();
 }
 
+// A handler of WM_SIZE may have destroyed the window.
+void tell_iconic(HWND hwnd, bool iconic)
+{
+    Window* w = window_from(hwnd);
+    if (w && !w->parent)
+        for_each_observer([&](WindowObserver& o) { o.window_iconic(hwnd, iconic); });
+}
+
 // A handler of WM_ACTIVATE may have destroyed the window.
 void tell_activated(HWND hwnd, bool active)
 {
@@ -168,12 +176,16 @@ BOOL ShowWindow(HWND hwnd, int command)
             break;
         case SW_MINIMIZE:
         case SW_SHOWMINIMIZED:
-        case SW_SHOWMINNOACTIVE:
+        case SW_SHOWMINNOACTIVE: {
+            bool const was_minimized = (w->style & WS_MINIMIZE) != 0;
             WindowTable::the().write([&] { w->style = (w->style | WS_MINIMIZE) & ~WS_MAXIMIZE; });
             set_visible(*w, true, command == SW_SHOWMINIMIZED);
             if (w->alive)
                 SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+            if (!was_minimized)
+                tell_iconic(hwnd, true);
             break;
+        }
         case SW_SHOWMAXIMIZED:
             WindowTable::the().write([&] { w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE; });
             set_visible(*w, true, true);
@@ -182,6 +194,7 @@ BOOL ShowWindow(HWND hwnd, int command)
         case SW_SHOWNORMAL:
         case SW_SHOWDEFAULT: {
             bool was_iconic = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) != 0;
+            bool const was_minimized = (w->style & WS_MINIMIZE) != 0;
             WindowTable::the().write([&] { w->style &= ~(WS_MINIMIZE | WS_MAXIMIZE); });
             set_visible(*w, true, true);
             if (was_iconic && w->alive) {
@@ -189,6 +202,8 @@ BOOL ShowWindow(HWND hwnd, int command)
                 RECT c = w->client_in_window();
                 SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
             }
+            if (was_minimized)
+                tell_iconic(hwnd, false);
             break;
         }
         case SW_SHOWNOACTIVATE:
@@ -269,7 +284,11 @@ BOOL SetForegroundWindow(HWND hwnd)
         Window* w = window_from(hwnd);
         if (!w)
             return FALSE;
+        HWND const top = top_of(w)->handle;
         activate(w);
+        // The desktop's activation raises the window, and brings it back when minimised.
+        if (window_from(top))
+            for_each_observer([&](WindowObserver& o) { o.window_foreground(top); });
         return TRUE;
     }));
 }

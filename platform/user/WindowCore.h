@@ -48,6 +48,12 @@ public:
     virtual void window_shown(HWND, bool) { }
     virtual void window_text_changed(HWND) { }
     virtual void window_activated(HWND, bool) { }
+    // The program minimised (true) or restored (false) a top-level window: a desktop with a
+    // window manager passes the request on, and reports the manager's own changes back
+    // through ShowWindow.
+    virtual void window_iconic(HWND, bool) { }
+    // The program asked for a top-level window to come to the foreground (SetForegroundWindow).
+    virtual void window_foreground(HWND) { }
     // The mouse capture moved to `hwnd` (null: released).
     virtual void capture_changed(HWND) { }
 };

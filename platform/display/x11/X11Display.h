@@ -32,7 +32,7 @@ struct Atoms {
     Atom wm_protocols, wm_delete_window, net_wm_name, utf8_string, net_wm_icon, net_wm_window_type,
         net_wm_window_type_normal, net_wm_window_type_dialog, net_wm_window_type_utility,
         net_wm_window_type_popup_menu, net_wm_state, net_wm_state_skip_taskbar, net_wm_state_above,
-        net_workarea;
+        net_workarea, wm_state, net_active_window, time_probe;
     void intern(Display* display);
 };
 
@@ -58,6 +58,8 @@ public:
     void window_shown(HWND hwnd, bool visible) override;
     void window_text_changed(HWND hwnd) override;
     void capture_changed(HWND hwnd) override;
+    void window_iconic(HWND hwnd, bool iconic) override;
+    void window_foreground(HWND hwnd) override;
 
     // For tests: the X window showing `hwnd` (0 when none), asked on the X thread.
     unsigned long x_window_of(HWND hwnd);
@@ -81,6 +83,8 @@ private:
         std::shared_ptr<Backing> backing;
         XIC input_context {};
         ShmAttachment shm {};
+        bool iconic {};    // as the window manager's WM_STATE last said
+        bool requested {}; // as the program last asked
     };
     using IconPair = std::pair<HICON, HICON>;
 
@@ -93,6 +97,9 @@ private:
     void send_held_damage();
     void refresh_icon(HWND hwnd);
     void deliver_tray_click(TrayIconView const& icon, UINT mouse_message, POINT screen);
+    HWND nearest_shown_owner(HWND hwnd);
+    void refresh_transients();
+    void follow_desktop_state(HWND hwnd, bool iconic);
 
     // [SECTION] X thread (X11Events.cpp)
     void run();
@@ -103,6 +110,12 @@ private:
     void handle_key(XKeyEvent& event, bool press);
     void handle_configure(XConfigureEvent const& event);
     void handle_client_message(XClientMessageEvent const& event);
+    void handle_property(XPropertyEvent const& event);
+    void note_input_time(XEvent const& event);
+    void set_iconic(HWND hwnd, bool iconic);
+    void ask_activation(HWND hwnd);
+    void set_transient(HWND hwnd, HWND owner);
+    Time server_time(Window id);
     void grab_pointer(HWND top);
     KeyText layout_text(XKeyEvent& event);
     bool filtered_by_input_method(XEvent& event);
@@ -120,6 +133,7 @@ private:
     WmIdentity const m_identity { own_identity() };
     GC m_gc {};
     bool m_shm { false };
+    Window m_group {}; // the leader of the program's windows
     int m_wake[2] { -1, -1 };
     std::thread m_thread;
     std::atomic<bool> m_quit { false };
@@ -135,11 +149,14 @@ private:
     std::chrono::steady_clock::time_point m_held_since; // user-interface thread
     std::map<HWND, std::shared_ptr<Backing>> m_shown; // user-interface thread
     std::map<HWND, IconPair> m_icons;                 // user-interface thread: icons sent
+    std::map<HWND, HWND> m_transient;                 // user-interface thread: transient-for sent
+    bool m_following_desktop { false };               // user-interface thread
     std::unique_ptr<X11Tray> m_tray;                  // X thread after construction
     XIM m_input_method {};                            // X thread
     bool m_input_method_tried { false };              // X thread
 
     HWND m_grab {};                 // X thread: the pop-up holding the pointer grab
+    Time m_last_input { CurrentTime }; // X thread: the time of the user's last press or key
     std::map<HWND, XWin> m_windows; // X thread
     std::map<Window, HWND> m_by_id;  // X thread
 };

@@ -23,7 +23,7 @@ namespace platform::display::x11 {
 namespace {
 
 constexpr long event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask
-    | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask;
+    | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask | PropertyChangeMask;
 
 int width_of(RECT const& r) { return r.right - r.left; }
 int height_of(RECT const& r) { return r.bottom - r.top; }
@@ -35,11 +35,12 @@ void Atoms::intern(Display* display)
     char const* names[] = { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_ICON",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
         "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_STATE",
-        "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", "_NET_WORKAREA" };
+        "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", "_NET_WORKAREA", "WM_STATE", "_NET_ACTIVE_WINDOW",
+        "_PRESENTER_TIME" };
     Atom* slots[] = { &wm_protocols, &wm_delete_window, &net_wm_name, &utf8_string, &net_wm_icon,
         &net_wm_window_type, &net_wm_window_type_normal, &net_wm_window_type_dialog, &net_wm_window_type_utility,
         &net_wm_window_type_popup_menu, &net_wm_state, &net_wm_state_skip_taskbar, &net_wm_state_above,
-        &net_workarea };
+        &net_workarea, &wm_state, &net_active_window, &time_probe };
     static_assert(std::size(names) == std::size(slots));
     Atom atoms[std::size(names)] {};
     XInternAtoms(display, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
@@ -128,8 +129,14 @@ void X11Display::create_x_window(XWindowSpec const& spec, std::shared_ptr<Backin
     m_windows[spec.hwnd] = XWin { id, spec, std::move(backing), nullptr };
     m_by_id[id] = spec.hwnd;
 
-    set_wm_position_hints(m_display, id, spec.screen.x, spec.screen.y);
+    bool const managed = spec.kind != XWindowKind::OverrideRedirect;
+    set_wm_normal_hints(m_display, id, spec.screen.x, spec.screen.y, width_of(spec.shown), height_of(spec.shown),
+        managed && !spec.resizable);
     set_wm_identity(m_display, id, m_identity);
+    set_wm_hints(m_display, id, m_group, spec.iconic);
+    m_windows[spec.hwnd].iconic = m_windows[spec.hwnd].requested = spec.iconic;
+    if (managed)
+        set_wm_functions(m_display, id, WmFunctions { spec.resizable, spec.minimize_box, spec.maximize_box });
     Atom protocols[] = { m_atoms.wm_delete_window };
     XSetWMProtocols(m_display, id, protocols, 1);
     Atom type = m_atoms.net_wm_window_type_normal;
@@ -155,11 +162,7 @@ void X11Display::create_x_window(XWindowSpec const& spec, std::shared_ptr<Backin
     if (!states.empty())
         XChangeProperty(m_display, id, m_atoms.net_wm_state, XA_ATOM, 32, PropModeReplace,
             reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
-    if (spec.owner) {
-        auto owner = m_windows.find(spec.owner);
-        if (owner != m_windows.end())
-            XSetTransientForHint(m_display, id, owner->second.id);
-    }
+    set_transient(spec.hwnd, spec.transient_for);
     set_title(id, spec.title);
     XMapRaised(m_display, id);
 }
@@ -207,10 +210,13 @@ void X11Display::configure_x_window(XWindowSpec const& spec)
     bool same = known.screen.x == spec.screen.x && known.screen.y == spec.screen.y
         && width_of(known.shown) == width_of(spec.shown) && height_of(known.shown) == height_of(spec.shown);
     known = spec;
-    if (!same)
-        XMoveResizeWindow(m_display, it->second.id, spec.screen.x, spec.screen.y,
-            static_cast<unsigned>(std::max(1, width_of(spec.shown))),
-            static_cast<unsigned>(std::max(1, height_of(spec.shown))));
+    if (same)
+        return;
+    // A window of fixed size gets its new size as its only size before it asks for it.
+    set_wm_normal_hints(m_display, it->second.id, spec.screen.x, spec.screen.y, width_of(spec.shown),
+        height_of(spec.shown), spec.kind != XWindowKind::OverrideRedirect && !spec.resizable);
+    XMoveResizeWindow(m_display, it->second.id, spec.screen.x, spec.screen.y,
+        static_cast<unsigned>(std::max(1, width_of(spec.shown))), static_cast<unsigned>(std::max(1, height_of(spec.shown))));
 }
 
 void X11Display::set_title(Window id, std::string const& title)

@@ -54,6 +54,7 @@ void X11Display::handle_event(XEvent& event)
         XRefreshKeyboardMapping(&event.xmapping);
         return;
     }
+    note_input_time(event);
     if (m_tray->handle_event(event))
         return;
     XWin* win = find(event.xany.window);
@@ -102,6 +103,9 @@ void X11Display::handle_event(XEvent& event)
         break;
     case ClientMessage:
         handle_client_message(event.xclient);
+        break;
+    case PropertyNotify:
+        handle_property(event.xproperty);
         break;
     default:
         break;

@@ -104,8 +104,10 @@ X11Display::X11Display(Display* display)
     m_gc = XCreateGC(m_display, DefaultRootWindow(m_display), 0, nullptr);
     // Asked before the X thread starts, while this thread may still use the connection.
     m_shm = shm_usable(m_display);
+    m_group = make_group_leader(m_display, m_identity);
     m_tray = std::make_unique<X11Tray>(m_display,
         [this](TrayIconView const& icon, UINT message, POINT screen) { deliver_tray_click(icon, message, screen); });
+    m_tray->set_process(m_identity, m_group);
     if (::pipe(m_wake) != 0)
         m_wake[0] = m_wake[1] = -1;
     m_thread = std::thread([this] { run(); });
@@ -127,6 +129,7 @@ X11Display::~X11Display()
             XDestroyIC(win.input_context);
         XDestroyWindow(m_display, win.id);
     }
+    XDestroyWindow(m_display, m_group);
     if (m_input_method)
         XCloseIM(m_input_method);
     XFreeGC(m_display, m_gc);
@@ -212,6 +215,7 @@ XWindowSpec X11Display::spec_of(HWND hwnd)
     XWindowSpec spec;
     spec.hwnd = hwnd;
     spec.owner = GetWindow(hwnd, GW_OWNER);
+    spec.transient_for = nearest_shown_owner(hwnd);
     auto style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     auto ex_style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_EXSTYLE));
     bool caption = (style & WS_CAPTION) == WS_CAPTION;
@@ -219,11 +223,15 @@ XWindowSpec X11Display::spec_of(HWND hwnd)
         spec.kind = XWindowKind::OverrideRedirect;
     else if (ex_style & WS_EX_TOOLWINDOW)
         spec.kind = XWindowKind::Utility;
-    else if (spec.owner)
+    else if (spec.transient_for)
         spec.kind = XWindowKind::Dialog;
     else
         spec.kind = XWindowKind::Normal;
     spec.topmost = (ex_style & WS_EX_TOPMOST) != 0;
+    spec.resizable = (style & WS_THICKFRAME) != 0;
+    spec.minimize_box = (style & WS_MINIMIZEBOX) != 0;
+    spec.maximize_box = (style & WS_MAXIMIZEBOX) != 0;
+    spec.iconic = (style & WS_MINIMIZE) != 0;
     char title[512] {};
     GetWindowText(hwnd, title, sizeof(title));
     spec.title = title;
@@ -262,8 +270,11 @@ void X11Display::show(HWND hwnd)
     auto backing = std::make_shared<Backing>(m_shm);
     m_shown.emplace(hwnd, backing);
     refresh_backing(hwnd);
-    command([this, spec = spec_of(hwnd), backing] { create_x_window(spec, backing); });
+    XWindowSpec spec = spec_of(hwnd);
+    m_transient[hwnd] = spec.transient_for;
+    command([this, spec = std::move(spec), backing] { create_x_window(spec, backing); });
     refresh_icon(hwnd);
+    refresh_transients();
 }
 
 void X11Display::refresh_icon(HWND hwnd)
@@ -293,8 +304,11 @@ void X11Display::refresh_icon(HWND hwnd)
 void X11Display::hide(HWND hwnd)
 {
     m_icons.erase(hwnd);
-    if (m_shown.erase(hwnd))
-        command([this, hwnd] { destroy_x_window(hwnd); });
+    m_transient.erase(hwnd);
+    if (!m_shown.erase(hwnd))
+        return;
+    command([this, hwnd] { destroy_x_window(hwnd); });
+    refresh_transients();
 }
 
 void X11Display::damaged(HWND top, RECT const& area)

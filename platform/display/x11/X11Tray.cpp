@@ -160,6 +160,12 @@ void X11Tray::unplace(Slot& slot)
     slot.placement = TrayPlacement::Absent;
 }
 
+void X11Tray::set_process(WmIdentity identity, Window group)
+{
+    m_identity = std::move(identity);
+    m_group = group;
+}
+
 Window X11Tray::make_window(Slot const& slot, bool docked, POINT at)
 {
     // A docked icon shows the tray's own background where its image is transparent: its
@@ -187,6 +193,8 @@ Window X11Tray::make_window(Slot const& slot, bool docked, POINT at)
     XSetWMNormalHints(m_display, window, &hints);
     XClassHint class_hint { const_cast<char*>("tray"), const_cast<char*>("Vx") };
     XSetClassHint(m_display, window, &class_hint);
+    set_wm_process(m_display, window, m_identity);
+    set_wm_hints(m_display, window, m_group, false);
     return window;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/display/IconImage.h"
 #include "platform/display/TrayClicks.h"
+#include "platform/display/x11/WmIdentity.h"
 
 #include <X11/Xlib.h>
 
@@ -43,6 +44,9 @@ public:
     X11Tray(X11Tray const&) = delete;
     X11Tray& operator=(X11Tray const&) = delete;
 
+    // The process the icons' windows name (_NET_WM_PID, WM_CLIENT_MACHINE) and the group of
+    // windows they belong to; call before start().
+    void set_process(WmIdentity identity, Window group);
     // Starts watching for a tray manager; call once, before the first icons.
     void start();
     // The icons to show, in order, and the colour their transparent parts are drawn on.
@@ -62,6 +66,9 @@ private:
         TrayPlacement placement { TrayPlacement::Absent };
         SIZE size {};
     };
+
+    WmIdentity m_identity;
+    Window m_group {};
 
     void watch_manager();
     void forget_manager();

@@ -26,6 +26,8 @@ enum class XWindowKind {
 struct XWindowSpec {
     HWND hwnd {};
     HWND owner {};
+    // The nearest owner that is shown (WM_TRANSIENT_FOR), or null.
+    HWND transient_for {};
     XWindowKind kind {};
     std::string title;
     // The part of the surface shown, in the top-level window's coordinates; its top-left
@@ -33,6 +35,10 @@ struct XWindowSpec {
     RECT shown {};
     POINT screen {};
     bool topmost {};
+    bool resizable {};     // WS_THICKFRAME
+    bool minimize_box {};  // WS_MINIMIZEBOX
+    bool maximize_box {};  // WS_MAXIMIZEBOX
+    bool iconic {};        // WS_MINIMIZE: maps minimised
 };
 
 class Backing {
@@ -43,15 +49,19 @@ public:
     {
     }
     // User-interface thread: copies `area` of the window's surface and adds it to the damage.
+    // A surface of a new size gets new memory, all of it copied.
     void update(HWND hwnd, RECT const& area, SIZE surface);
     // X thread: hands the damaged area to `blit` (pixel memory, stride in pixels, area), then
-    // forgets it. The lock is held meanwhile, so the pixels do not change under the blit.
+    // forgets it. The lock is held meanwhile, so the pixels do not change under the blit. The
+    // area never reaches past the memory.
     template<typename Blit>
     void flush(Blit&& blit)
     {
         std::lock_guard lock(m_mutex);
-        if (m_pixels && m_damage.right > m_damage.left && m_damage.bottom > m_damage.top)
-            blit(m_pixels, m_width, m_damage);
+        RECT clipped {};
+        RECT whole { 0, 0, m_width, m_height };
+        if (m_pixels && IntersectRect(&clipped, &m_damage, &whole))
+            blit(m_pixels, m_width, clipped);
         m_damage = {};
     }
     template<typename Blit>

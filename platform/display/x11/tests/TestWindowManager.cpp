@@ -4,6 +4,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+
 namespace {
 
 bool g_redirect_refused = false;
@@ -61,9 +63,18 @@ void TestWindowManager::take_events()
         case KeyRelease:
             handle_key(event.xkey, event.type == KeyPress);
             break;
-        case UnmapNotify:
-            if (event.xunmap.event != DefaultRootWindow(m_display))
+        case UnmapNotify: {
+            if (event.xunmap.event == DefaultRootWindow(m_display))
+                break;
+            int& own = m_own_unmaps[event.xunmap.window];
+            if (own > 0)
+                --own;
+            else
                 forget(event.xunmap.window);
+            break;
+        }
+        case ClientMessage:
+            handle_client_message(event.xclient);
             break;
         default:
             break;
@@ -93,7 +104,7 @@ void TestWindowManager::manage(Window client)
     if (!XGetWindowAttributes(m_display, client, &attributes) || attributes.override_redirect)
         return;
     if (m_frames.count(client)) {
-        XMapWindow(m_display, client);
+        restore(client);
         return;
     }
     bool const fixed = gravity_of(client) == StaticGravity;
@@ -109,9 +120,113 @@ void TestWindowManager::manage(Window client)
     XChangeProperty(m_display, client, XInternAtom(m_display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
         PropModeReplace, reinterpret_cast<unsigned char*>(extents), 4);
     m_frames[client] = frame;
-    XMapWindow(m_display, frame);
-    XMapWindow(m_display, client);
+    if (maps_iconic(client)) {
+        m_iconic[client] = true;
+        set_state(client, IconicState);
+    } else {
+        XMapWindow(m_display, frame);
+        XMapWindow(m_display, client);
+        set_state(client, NormalState);
+    }
     notify_client(client, x + m_extents.left, y + m_extents.top, attributes.width, attributes.height);
+}
+
+bool TestWindowManager::maps_iconic(Window client)
+{
+    XWMHints* hints = XGetWMHints(m_display, client);
+    bool const iconic = hints && (hints->flags & StateHint) && hints->initial_state == IconicState;
+    if (hints)
+        XFree(hints);
+    return iconic;
+}
+
+void TestWindowManager::set_state(Window client, long state)
+{
+    Atom wm_state = XInternAtom(m_display, "WM_STATE", False);
+    long data[2] = { state, None };
+    XChangeProperty(m_display, client, wm_state, wm_state, 32, PropModeReplace, reinterpret_cast<unsigned char*>(data), 2);
+}
+
+bool TestWindowManager::iconic(Window client) const
+{
+    auto it = m_iconic.find(client);
+    return it != m_iconic.end() && it->second;
+}
+
+void TestWindowManager::iconify(Window client)
+{
+    auto it = m_frames.find(client);
+    if (it == m_frames.end() || iconic(client))
+        return;
+    m_iconic[client] = true;
+    ++m_own_unmaps[client];
+    XUnmapWindow(m_display, client);
+    XUnmapWindow(m_display, it->second);
+    set_state(client, IconicState);
+    XSync(m_display, False);
+}
+
+// Back from minimised, or raised: the frame keeps its place.
+void TestWindowManager::restore(Window client)
+{
+    auto it = m_frames.find(client);
+    if (it == m_frames.end())
+        return;
+    m_iconic[client] = false;
+    XMapWindow(m_display, client);
+    XMapRaised(m_display, it->second);
+    set_state(client, NormalState);
+}
+
+void TestWindowManager::maximise(Window client)
+{
+    auto it = m_frames.find(client);
+    if (it == m_frames.end())
+        return;
+    int const screen = DefaultScreen(m_display);
+    int width = DisplayWidth(m_display, screen) - m_extents.left - m_extents.right;
+    int height = DisplayHeight(m_display, screen) - m_extents.top - m_extents.bottom;
+    clamp_to_hints(client, width, height);
+    XWindowAttributes now {};
+    XGetWindowAttributes(m_display, client, &now);
+    if (now.width == width && now.height == height)
+        return;
+    XMoveResizeWindow(m_display, it->second, 0, 0, static_cast<unsigned>(width + m_extents.left + m_extents.right),
+        static_cast<unsigned>(height + m_extents.top + m_extents.bottom));
+    XResizeWindow(m_display, client, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    notify_client(client, m_extents.left, m_extents.top, width, height);
+    XSync(m_display, False);
+}
+
+// As managers do, sizes stay within the window's minimum and maximum.
+void TestWindowManager::clamp_to_hints(Window client, int& width, int& height)
+{
+    XSizeHints hints {};
+    long supplied = 0;
+    if (!XGetWMNormalHints(m_display, client, &hints, &supplied))
+        return;
+    if (hints.flags & PMaxSize) {
+        width = std::min(width, hints.max_width);
+        height = std::min(height, hints.max_height);
+    }
+    if (hints.flags & PMinSize) {
+        width = std::max(width, hints.min_width);
+        height = std::max(height, hints.min_height);
+    }
+}
+
+void TestWindowManager::handle_client_message(XClientMessageEvent const& event)
+{
+    if (event.format != 32)
+        return;
+    if (event.message_type == XInternAtom(m_display, "WM_CHANGE_STATE", False) && event.data.l[0] == IconicState) {
+        iconify(event.window);
+    } else if (event.message_type == XInternAtom(m_display, "_NET_ACTIVE_WINDOW", False)) {
+        m_activation = Activation { event.window, event.data.l[0], static_cast<unsigned long>(event.data.l[1]) };
+        ++m_activations;
+        if (m_frames.count(event.window))
+            restore(event.window);
+    }
 }
 
 void TestWindowManager::configure(XConfigureRequestEvent const& request)
@@ -135,8 +250,9 @@ void TestWindowManager::configure(XConfigureRequestEvent const& request)
         y = fixed ? request.y - m_extents.top : request.y;
     XWindowAttributes client {};
     XGetWindowAttributes(m_display, request.window, &client);
-    int const width = (request.value_mask & CWWidth) ? request.width : client.width;
-    int const height = (request.value_mask & CWHeight) ? request.height : client.height;
+    int width = (request.value_mask & CWWidth) ? request.width : client.width;
+    int height = (request.value_mask & CWHeight) ? request.height : client.height;
+    clamp_to_hints(request.window, width, height);
     XMoveResizeWindow(m_display, frame, x, y, static_cast<unsigned>(width + m_extents.left + m_extents.right),
         static_cast<unsigned>(height + m_extents.top + m_extents.bottom));
     XResizeWindow(m_display, request.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -150,6 +266,8 @@ void TestWindowManager::forget(Window client)
         return;
     XDestroyWindow(m_display, it->second);
     m_frames.erase(it);
+    m_iconic.erase(client);
+    m_own_unmaps.erase(client);
 }
 
 void TestWindowManager::notify_client(Window client, int x, int y, int width, int height)

@@ -3,9 +3,13 @@
 // be mapped into a frame with fixed extents (border and title bar), and places the frame as a
 // reparenting manager does, by the window's gravity: north-west (the default) puts the
 // frame's corner at the asked position, static keeps the window itself there. It answers
-// configure requests the same way, sends the synthetic ConfigureNotify in root coordinates
-// that ICCCM asks for, and sets _NET_FRAME_EXTENTS. Nothing here blocks: take_events()
-// handles what is pending, and the test calls it between its own steps.
+// configure requests the same way, within the window's size hints, sends the synthetic
+// ConfigureNotify in root coordinates that ICCCM asks for, and sets _NET_FRAME_EXTENTS. It
+// keeps WM_STATE: a window asking to map minimised (WM_HINTS) or asking to be minimised
+// (WM_CHANGE_STATE) is unmapped with its frame and marked iconic; mapping it again, or
+// activation asked through _NET_ACTIVE_WINDOW, brings it back where it was. Its maximise honours the size hints: a window whose minimum
+// and maximum size are equal keeps its size. Nothing here blocks: take_events() handles what
+// is pending, and the test calls it between its own steps.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -35,11 +39,31 @@ public:
     // keyboard stays frozen from the press until take_events() handles it, so the outcome does
     // not depend on when the manager runs.
     void bind_alt_f4();
+    // Whether the manager keeps `client` minimised.
+    bool iconic(Window client) const;
+    // Minimises `client` as the frame's button would.
+    void iconify(Window client);
+    // Maximises `client` to the screen as the frame's button would, within its size hints.
+    void maximise(Window client);
+
+    // The last _NET_ACTIVE_WINDOW request, as asked.
+    struct Activation {
+        Window window {};
+        long source {};
+        unsigned long time {};
+    };
+    Activation last_activation() const { return m_activation; }
+    int activations() const { return m_activations; }
 
 private:
     void manage(Window client);
     void configure(XConfigureRequestEvent const& request);
     void forget(Window client);
+    void handle_client_message(XClientMessageEvent const& event);
+    void set_state(Window client, long state);
+    void restore(Window client);
+    bool maps_iconic(Window client);
+    void clamp_to_hints(Window client, int& width, int& height);
     void notify_client(Window client, int x, int y, int width, int height);
     int gravity_of(Window client);
     void handle_key(XKeyEvent const& event, bool press);
@@ -50,4 +74,8 @@ private:
     Extents m_extents;
     std::map<Window, Window> m_frames; // client -> frame
     bool m_keyboard_grabbed { false };
+    std::map<Window, bool> m_iconic;   // client -> minimised
+    std::map<Window, int> m_own_unmaps; // client -> unmaps the manager made, not yet seen
+    Activation m_activation;
+    int m_activations {};
 };

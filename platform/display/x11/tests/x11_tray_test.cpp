@@ -19,6 +19,7 @@
 #include <X11/keysym.h>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 using namespace platform::display;
 using display_test::DisplayTest;
@@ -469,5 +470,48 @@ TEST(KeyText, KeysymsGiveTheirCharacterAsUtf8)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platform::display::x11::utf8_from_keysym(c.keysym), c.expected);
+    }
+}
+
+// An icon's window, docked or standing alone, names the program's process and machine, as
+// every top-level window of the program does, and belongs to the program's group of windows.
+TEST_F(X11TrayTest, IconWindowsNameTheProcessMachineAndGroup)
+{
+    start_presenter();
+    show_icon(0x0022AA44, "Zorvel");
+    settle();
+    char host[256] {};
+    gethostname(host, sizeof host - 1);
+    auto check = [&](Window window) {
+        auto pid = property(window, "_NET_WM_PID", XA_CARDINAL);
+        ASSERT_EQ(pid.size(), 1u);
+        EXPECT_EQ(pid[0], static_cast<unsigned long>(getpid()));
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(user, window, XInternAtom(user, "WM_CLIENT_MACHINE", False), 0, 256, False, XA_STRING,
+            &actual, &format, &count, &after, &data);
+        EXPECT_EQ(data ? std::string(reinterpret_cast<char*>(data), count) : std::string(), host);
+        if (data)
+            XFree(data);
+        XWMHints* hints = XGetWMHints(user, window);
+        ASSERT_NE(hints, nullptr);
+        EXPECT_TRUE(hints->flags & WindowGroupHint);
+        EXPECT_NE(hints->window_group, 0u);
+        XFree(hints);
+    };
+    ASSERT_EQ(presenter->tray_placement(owner, icon_id), x11::TrayPlacement::Fallback);
+    {
+        SCOPED_TRACE("fallback");
+        check(icon_window());
+    }
+    ASSERT_TRUE(manager->start());
+    settle_with_manager();
+    ASSERT_EQ(presenter->tray_placement(owner, icon_id), x11::TrayPlacement::Docked);
+    {
+        SCOPED_TRACE("docked");
+        check(icon_window());
     }
 }
