@@ -115,3 +115,9 @@ station_add_program_test(station_security_e2e_tests
         ${CMAKE_CURRENT_LIST_DIR}/tests/security_e2e_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/security_survey_e2e_test.cpp
     LABELS threaded)
+
+# A new profile keeps the stored ones and takes nothing of the one edited before it: the
+# program, the stand-in's profile store and wlansim.
+station_add_program_test(station_profile_keep_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/profile_keep_e2e_test.cpp
+    LABELS threaded)
