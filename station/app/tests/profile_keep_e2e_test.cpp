@@ -6,6 +6,7 @@
 #include "Wlansim.h"
 
 #include "station/app/HideDlg.h"
+#include "station/core/ConfigWindowMessages.h"
 #include "station/core/CtrlHelpers.h"
 #include "station/core/UiStr.h"
 #include "station/profiles/PageProfileDlg.h"
@@ -66,8 +67,9 @@ WLANPROFILE wapi_ca()
     WLANPROFILE p = stored_record("Campus", "Corner Cafe");
     p.enumAuthenMode = AUTH_WAPI_CERT;
     p.enumEncryStatus = ENC_SMS4;
-    wlan::profile::write_text(p.chUserCertPath, "/home/alice/certs/user.cer");
-    wlan::profile::write_text(p.chASCertPath, "/home/alice/certs/as.cer");
+    std::string const certs = std::string(VXWLAPI_FOLDER) + "/scenarios/certs/";
+    wlan::profile::write_text(p.chUserCertPath, certs + "wapi-user.cer");
+    wlan::profile::write_text(p.chASCertPath, certs + "wapi-as.cer");
     wlan::profile::write_text(p.chID, "alice");
     p.ssoInfo = wlan::profile::PROF_SSO_USE;
     return p;
@@ -99,10 +101,16 @@ protected:
         PageRunTest::SetUp();
         world(station::testing::shipped_world("default.ini"));
         options("0,1,12,9,10");
+    }
+    // The program shows its messages in its own box; the test takes their texts instead, once
+    // the program has started, and lets the first scans list the networks.
+    void start(CVxUI2008Dlg&)
+    {
         SetMessageBoxHandler([this](std::string const& text) {
             m_boxes.push_back(text);
             return INT_PTR(IDOK);
         });
+        run_for(6000);
     }
 
     static void select(CPageProfileDlg& page, char const* name)
@@ -130,13 +138,15 @@ protected:
         ADD_FAILURE() << ssid << " is not in the network list";
     }
 
-    // Each stored profile is written through the library, then the profile page shows them.
+    // Each stored profile is written through the library, then the profile page shows them
+    // (the way the editor's OK brings the page up anew).
     static void store(CVxUI2008Dlg& window, std::vector<WLANPROFILE> profiles)
     {
         for (WLANPROFILE& p : profiles)
             ASSERT_EQ(G_VxWlLib.VXWL_WriteProfile("", &p), VXWL_ERROR_SUCCESS) << wlan::profile::name_of(p);
-        click(window.kind_button(BTN_SITESURVEY));
-        click(window.kind_button(BTN_PROFILE));
+        window.SendMessage(CHANGE_DLG_PAGE, PAGE_PROFILE, 0);
+        settle();
+        ASSERT_EQ(window.m_pPageProfileDlg->RowCount(), int(stored().size()));
     }
     // Edit of the stored profile `name`, then Cancel (or OK when `save`).
     static void edit(CVxUI2008Dlg& window, char const* name, bool save)
@@ -206,6 +216,7 @@ protected:
 TEST_F(ProfileKeepRun, SurveyAddUnderAStoredNameIsRefused)
 {
     with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        start(window);
         store(window, { home_psk() });
         std::optional<WLANPROFILE> const before = find_stored("HomeNet 5G");
         ASSERT_TRUE(before.has_value());
@@ -213,8 +224,7 @@ TEST_F(ProfileKeepRun, SurveyAddUnderAStoredNameIsRefused)
 
         edit(window, "HomeNet 5G", false);
         survey_add(window, "Corner Cafe", "HomeNet 5G");
-        EXPECT_EQ(m_boxes, std::vector<std::string> { G_UiStr.IDS_DUPLIPROF });
-        EXPECT_EQ(m_boxes.front(), "A profile with this name already exists.");
+        EXPECT_EQ(m_boxes, std::vector<std::string> { "A profile with this name already exists." });
         EXPECT_TRUE(window.m_pProfileEditorDlg->IsWindowVisible()) << "the editor stays open to take another name";
 
         EXPECT_EQ(station::testing::wlansim("profiles"), listed);
@@ -233,31 +243,17 @@ TEST_F(ProfileKeepRun, ANewProfileCarriesNothingOfTheOneBefore)
     struct Case {
         char const* name;
         std::function<WLANPROFILE()> earlier;
-        std::function<void(CVxUI2008Dlg&, std::string const& earlier)> steps;
+        bool save; // the earlier profile's Edit ends with OK, else with Cancel
+        std::function<void(CVxUI2008Dlg&)> create;
     };
     Case const cases[] = {
-        { "Add after Edit", office_peap,
-            [](CVxUI2008Dlg& w, std::string const& e) {
-                edit(w, e.c_str(), false);
-                add(w, "Fresh");
-            } },
-        { "survey add after Edit", office_peap,
-            [](CVxUI2008Dlg& w, std::string const& e) {
-                edit(w, e.c_str(), false);
-                survey_add(w, "Corner Cafe", "Fresh");
-            } },
-        { "WPS import after a PEAP save", office_peap,
-            [](CVxUI2008Dlg& w, std::string const& e) {
-                edit(w, e.c_str(), true);
-                wps_import(w);
-            } },
-        { "Add after a WAPI certificate edit", wapi_ca,
-            [](CVxUI2008Dlg& w, std::string const& e) {
-                edit(w, e.c_str(), false);
-                add(w, "Fresh");
-            } },
+        { "Add after Edit", office_peap, false, [](CVxUI2008Dlg& w) { add(w, "Fresh"); } },
+        { "survey add after Edit", office_peap, false, [](CVxUI2008Dlg& w) { survey_add(w, "Corner Cafe", "Fresh"); } },
+        { "WPS import after a PEAP save", office_peap, true, [](CVxUI2008Dlg& w) { wps_import(w); } },
+        { "Add after a WAPI certificate edit", wapi_ca, false, [](CVxUI2008Dlg& w) { add(w, "Fresh"); } },
     };
     with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        start(window);
         for (Case const& c : cases) {
             SCOPED_TRACE(c.name);
             m_boxes.clear();
@@ -266,10 +262,11 @@ TEST_F(ProfileKeepRun, ANewProfileCarriesNothingOfTheOneBefore)
             WLANPROFILE const earlier = c.earlier();
             std::string const earlier_name = wlan::profile::name_of(earlier);
             store(window, { earlier });
+            edit(window, earlier_name.c_str(), c.save);
             std::optional<WLANPROFILE> const before = find_stored(earlier_name);
             ASSERT_TRUE(before.has_value());
 
-            c.steps(window, earlier_name);
+            c.create(window);
             EXPECT_EQ(m_boxes, std::vector<std::string> {});
             std::vector<WLANPROFILE> const now = stored();
             ASSERT_EQ(now.size(), 2u) << station::testing::wlansim("profiles");
