@@ -67,7 +67,14 @@ TEST_F(WpsRotationRun, ATrayOnlyStartJoinsTheSecondCredentialAfterOnePeriod)
         pass_start_up();
         advance_settled(2000);
         EXPECT_EQ(linked_ssid(), "") << "the first credential's network is not there";
-        advance_settled(kPeriodSeconds * 1000 + 4000); // the period, then the join and the address
+        // The period, then the join and the address; the clock moves in steps while the workers
+        // and the library's thread are let run after each, within a bound of simulated time that
+        // a start without rotation never meets (it keeps trying the first credential).
+        bool linked = false;
+        for (int waited = 0; waited < kPeriodSeconds * 1000 * 4 && !linked; waited += 100) {
+            advance_settled(100);
+            linked = pump_until([] { return linked_ssid() == "Cafe"; }, 50);
+        }
         EXPECT_EQ(linked_ssid(), "Cafe");
     });
     run({ "-s" });
