@@ -15,6 +15,7 @@
 #include "wlan/api/Profile.h"
 #include "wlan/api/Records.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -105,6 +106,8 @@ public:
     bool TakeProfileForAdvance(WLANPROFILE& out);
     // Zeroes the current profile (the profile page deleted the active one).
     void ZeroProfile();
+    // Runs `change` on the current profile under its lock; false when there is none.
+    bool UpdateProfile(std::function<void(WLANPROFILE&)> const& change);
     // The configuration window while it is alive; any thread may ask.
     HWND config_window() const;
     void set_config_window(HWND hwnd) { m_hConfigWnd.store(hwnd); }

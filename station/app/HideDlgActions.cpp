@@ -127,6 +127,15 @@ bool CHideDlg::CopyProfile(WLANPROFILE& out)
     return true;
 }
 
+bool CHideDlg::UpdateProfile(std::function<void(WLANPROFILE&)> const& change)
+{
+    std::lock_guard lock(m_profileMutex);
+    if (!m_pProfData)
+        return false;
+    change(*m_pProfData);
+    return true;
+}
+
 bool CHideDlg::TakeProfileForAdvance(WLANPROFILE& out)
 {
     std::lock_guard lock(m_profileMutex);
@@ -140,8 +149,11 @@ bool CHideDlg::TakeProfileForAdvance(WLANPROFILE& out)
 BOOL CHideDlg::InsertAction(int type, void* data)
 {
     TraceMsg(TRACE_STEP, "[Kivra] --> CHideDlg::InsertAction\n");
+    _ACTION_DATA action;
     if (type == actionTypeProfile) {
         m_bRetryHoldBack = FALSE;
+        // The action's copy of the profile is taken under the lock: `data` is often the current
+        // profile itself, which a worker thread may be writing.
         std::lock_guard lock(m_profileMutex);
         if (!m_pProfData) {
             TraceMsg(TRACE_FAIL, "[Kivra] m_pProfData is NULL!\n");
@@ -150,8 +162,11 @@ BOOL CHideDlg::InsertAction(int type, void* data)
         }
         if (data && data != m_pProfData)
             std::memcpy(m_pProfData, data, sizeof(WLANPROFILE));
+        action = MakeAction(type, data ? m_pProfData : nullptr);
+    } else {
+        action = MakeAction(type, data);
     }
-    MergeAction(aryActionData, MakeAction(type, data));
+    MergeAction(aryActionData, std::move(action));
     WLANPROFILE current {};
     CopyProfile(current);
     BOOL run = TRUE;

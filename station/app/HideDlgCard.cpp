@@ -3,9 +3,11 @@
 
 #include "station/controls/SelCardDlg.h"
 #include "station/app/StatusCallback.h"
+#include "station/app/VxUI2008Dlg.h"
 #include "station/core/HideDlgIds.h"
 #include "station/core/Trace.h"
 #include "station/core/VxWlLib.h"
+#include "station/survey/PageSiteSurveyDlg.h"
 
 #include <cstring>
 #include <vector>
@@ -145,7 +147,8 @@ void CHideDlg::init_card_connection()
     bool const radio_on = hardware != 0 && software != 0;
     if (G_VxWlLib.VXWL_IsZeroConfig() == VXWL_ZERO_CONFIG_SYSTEM)
         return;
-    // FIXME: make the site survey page refresh its list once the configuration window has it.
+    if (radio_on && config_window_alive() && m_pVxUI->site_survey_page())
+        m_pVxUI->site_survey_page()->ForceUpdateBssidList();
     WLAN_STATUS status {};
     G_VxWlLib.VXWL_QueryWLANStatus(&status, WLAN_STATUS_REQUEST {});
     bool const connected = status.Status == VxStatus_Connected;

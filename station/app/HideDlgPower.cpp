@@ -6,6 +6,7 @@
 #include "station/app/VxUI2008Dlg.h"
 #include "station/core/HideDlgIds.h"
 #include "station/core/ScanList.h"
+#include "station/core/StoredProfiles.h"
 #include "station/core/Trace.h"
 #include "station/core/VxWlLib.h"
 #include "station/features/PageWPSDlg.h"
@@ -204,9 +205,10 @@ void CHideDlg::session_back_to_me()
     bool const radio_on = hardware && software;
     show_radio_state(radio_on);
     if (!radio_on) {
-        if (win_os >= 12 && window) {
+        if (win_os >= 12) {
             m_bHideAPButton = TRUE;
-            m_pVxUI->ShoworHideSTAButton();
+            if (window)
+                m_pVxUI->ShoworHideSTAButton();
         }
         return;
     }
@@ -221,13 +223,15 @@ void CHideDlg::reapply_active_profile()
     if (!G_VxWlLib.VXWL_DetectUserAdmin()) {
         char name[PROFILE_NAME_SIZE + 1] {};
         G_VxWlLib.VXWL_ReadActiveProfileName(name);
-        VXWL_U32 count = 0;
-        G_VxWlLib.VXWL_ReadProfileList(nullptr, &count);
-        std::vector<WLANPROFILE> stored(count);
-        if (count && G_VxWlLib.VXWL_ReadProfileList(stored.data(), &count) != VXWL_ERROR_SUCCESS)
-            count = 0;
-        stored.resize(std::min<std::size_t>(stored.size(), count));
-        bool const kept = name[0] && std::any_of(stored.begin(), stored.end(), [&](WLANPROFILE const& p) {
+        // A list the library could not give says nothing of the active profile: the current
+        // profile is cleared only when the stored list was read and lacks it.
+        auto const stored = station::core::read_stored_profiles();
+        if (!stored) {
+            TraceMsg(TRACE_FAIL, "[Kivra] The stored profiles could not be read\n");
+            ConnectPreviousProfileSetting();
+            return;
+        }
+        bool const kept = name[0] && std::any_of(stored->begin(), stored->end(), [&](WLANPROFILE const& p) {
             return std::strncmp(p.strProfileName, name, sizeof p.strProfileName) == 0;
         });
         std::lock_guard lock(m_profileMutex);

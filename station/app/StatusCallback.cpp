@@ -1,7 +1,9 @@
 #include "station/app/StatusCallback.h"
 
 #include "station/app/HideDlg.h"
+#include "station/app/VxUI2008Dlg.h"
 #include "station/app/WorkerThreads.h"
+#include "station/controls/CInvalidIDPW.h"
 #include "station/core/AuthStatusRing.h"
 #include "station/core/HideDlgIds.h"
 #include "station/core/Trace.h"
@@ -98,8 +100,23 @@ void change_password(char* out)
     }
 }
 
+// The identity re-prompt's profile copy gives the current profile its identity when the user
+// typed one there; the typed text only says whether to take it.
+void take_reprompt_identity()
+{
+    CHideDlg* const hide = g_pHideDlg;
+    CVxUI2008Dlg* const window = hide && hide->config_window() ? hide->m_pVxUI : nullptr;
+    CInvalidIDPW* const prompt = window ? window->m_pInvalidIDPW : nullptr;
+    if (!prompt || !prompt->m_pProfile || prompt->m_strIdentity.IsEmpty())
+        return;
+    char identity[sizeof WLANPROFILE::chID] {};
+    std::memcpy(identity, prompt->m_pProfile->chID, sizeof identity);
+    hide->UpdateProfile([&](WLANPROFILE& current) { std::memcpy(current.chID, identity, sizeof identity); });
+}
+
 void load_pac(char* out)
 {
+    take_reprompt_identity();
     char path[256] {};
     char identity[128] {};
     WLANPROFILE current {};

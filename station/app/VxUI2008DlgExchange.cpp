@@ -148,11 +148,18 @@ void CVxUI2008Dlg::on_wps_exchange(LPARAM lParam)
 void CVxUI2008Dlg::on_apply_now_xp()
 {
     TraceMsg(TRACE_STEP, "[Kivra] lParam: ON_APPLY_NOW_XP\n");
-    WLANPROFILE* const profile = g_pHideDlg ? g_pHideDlg->m_pProfData : nullptr;
-    if (m_pPageAdvanceDlg && m_pPageAdvanceDlg->m_bSwitched == 1 && profile)
-        reconnect_after_apply(*profile);
-    // FIXME: the profile editor's system-configuration tab takes the station configuration's
-    // ad hoc mode here, in every case, once the tab exists.
+    // The current profile is worked on as a copy: worker threads write it under its lock.
+    WLANPROFILE profile {};
+    bool const current = g_pHideDlg && g_pHideDlg->CopyProfile(profile);
+    if (m_pPageAdvanceDlg && m_pPageAdvanceDlg->m_bSwitched == 1 && current) {
+        reconnect_after_apply(profile);
+        if (profile.bSetAdvance == 0)
+            g_pHideDlg->UpdateProfile([](WLANPROFILE& p) { p.bSetAdvance = 0; });
+    }
+    KT_802_11_STA_CONFIG config {};
+    G_VxWlLib.VXWL_QuerySTAConfig(&config);
+    if (m_pProfileEditorDlg && m_pProfileEditorDlg->m_pPageSystemConfigDlg)
+        m_pProfileEditorDlg->m_pPageSystemConfigDlg->m_nAdhocMode = int(config.AdhocMode);
 }
 
 // The wireless mode, a country region or the bandwidth changed: the link is dropped and made
@@ -165,12 +172,14 @@ void CVxUI2008Dlg::reconnect_after_apply(WLANPROFILE& profile)
     TraceMsg(TRACE_STEP, "[Kivra] call DelayTime(100)\n");
     DelayTime(100);
     if (G_VxWlLib.VXWL_IsZeroConfig() == kZeroConfigOwnsAdapter) {
+        // The pending action's data lives in the page's own record, not in the caller's copy.
+        advance.m_ProfData = profile;
         if (profile.bBssid == 0 && profile.SSID.SsidLength != 0) {
             advance.m_nActionType = actionTypeSSID;
-            advance.m_pActionData = &profile.SSID;
+            advance.m_pActionData = &advance.m_ProfData.SSID;
         } else if (profile.bBssid != 0 && !all_zero(profile.BSSID, sizeof profile.BSSID)) {
             advance.m_nActionType = actionTypeBSSID;
-            advance.m_pActionData = profile.BSSID;
+            advance.m_pActionData = advance.m_ProfData.BSSID;
         } else {
             NDIS_802_11_SSID none {};
             none.SsidLength = NDIS_SSID_MAX;

@@ -332,8 +332,12 @@ bool CVxUI2008Dlg::fill_wps_profile_dialog()
     dialog->m_strKeyMaterial.Empty();
     dialog->m_strKeyHex.Empty();
     dialog->m_strKeyAscii.Empty();
+    dialog->m_bAsciiFormat = FALSE;
     if (credential.AuthType == 1 && credential.EncrType == 1) {
+        // Nothing of a credential shown before stays: an open one has no key and no index.
         dialog->m_nKeyLength = 0;
+        dialog->m_strKeyLength = "0";
+        dialog->m_strKeyIndex.Empty();
         return true;
     }
     dialog->m_nKeyLength = page->m_nKeyLength;
@@ -346,14 +350,18 @@ bool CVxUI2008Dlg::fill_wps_profile_dialog()
         dialog->m_strKeyMaterial = DigestText(reinterpret_cast<char const*>(credential.Key), length).c_str();
         return true;
     }
-    // A WEP key of 5 or 13 characters is shown in both forms: its hexadecimal form is twice as long.
-    if (dialog->m_nKeyLength == 5 || dialog->m_nKeyLength == 13) {
+    // Every WEP key shows its hexadecimal form. Only a key of 5 or 13 characters has an ASCII
+    // form to offer (its hexadecimal form is twice as long); the bytes of a key typed in
+    // hexadecimal are not text.
+    bool const ascii = dialog->m_nKeyLength == 5 || dialog->m_nKeyLength == 13;
+    if (ascii) {
         dialog->m_nKeyLength *= 2;
         dialog->m_strKeyLength.Format("%d", dialog->m_nKeyLength);
+        dialog->m_strKeyAscii = page->m_strKeyAscii;
     }
     dialog->m_strKeyHex = page->m_strKeyHex;
-    dialog->m_strKeyAscii = page->m_strKeyAscii;
-    dialog->m_bEdit = TRUE;
+    dialog->m_strKeyMaterial = dialog->m_strKeyHex;
+    dialog->m_bEdit = ascii ? TRUE : FALSE;
     return true;
 }
 

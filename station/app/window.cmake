@@ -115,3 +115,20 @@ station_add_program_test(station_security_e2e_tests
         ${CMAKE_CURRENT_LIST_DIR}/tests/security_e2e_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/security_survey_e2e_test.cpp
     LABELS threaded)
+
+# What the user stored is kept and shown as it is: a new profile keeps the stored ones and takes
+# nothing of the one edited before it, and the WPS profile dialog shows each credential's own
+# key. The program, the stand-in's profile store and wlansim.
+station_add_program_test(station_keep_show_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/tests/profile_keep_e2e_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/wps_view_test.cpp
+    LABELS threaded)
+
+# The current profile shared with the worker threads and the library's thread, the status
+# callback's PAC load, the advanced page's Apply on older systems and the radio's return.
+station_add_program_test(station_current_profile_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/tests/current_profile_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/wps_rotation_test.cpp
+    LABELS threaded)

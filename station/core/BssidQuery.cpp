@@ -39,11 +39,12 @@ void TraceBssidList(void const* list)
         return;
     auto const bytes = std::span<std::uint8_t const>(static_cast<std::uint8_t const*>(list), BSSID_LIST_BUFFER_SIZE);
     auto const walk = station::core::walk_bssid_list(bytes);
-    TraceMsg(TRACE_FAIL, "[Kivra] NumberOfItems = %u\n", walk.claimed);
+    // The list is a dump: it shows only at the dump level, not among the failures.
+    TraceMsg(TRACE_DUMP, "[Kivra] NumberOfItems = %u\n", walk.claimed);
     int index = 0;
     for (auto const& entry : walk.entries) {
         std::uint8_t const* mac = bytes.data() + entry.offset + offsetof(NDIS_WLAN_BSSID_EX, MacAddress);
-        TraceMsg(TRACE_FAIL, "[Kivra] Bssid[%d] = %02X:%02X:%02X:%02X:%02X:%02X\n", index++, mac[0], mac[1], mac[2],
+        TraceMsg(TRACE_DUMP, "[Kivra] Bssid[%d] = %02X:%02X:%02X:%02X:%02X:%02X\n", index++, mac[0], mac[1], mac[2],
             mac[3], mac[4], mac[5]);
     }
 }

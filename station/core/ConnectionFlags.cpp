@@ -7,7 +7,9 @@
 std::atomic<BOOL> G_bReConnect { TRUE };
 std::atomic<int> G_nAuthFailState { 3 };
 BOOL G_bManualConnect = FALSE;
-BOOL G_bRotateProfile = FALSE;
+// Stored WPS credentials rotate from the start: a start from the tray alone, with no WPS page
+// ever shown, still tries each stored credential in turn.
+BOOL G_bRotateProfile = TRUE;
 int G_nCurWpsProfile = 0;
 int G_nRotateWpsProfile = 0;
 

@@ -5,10 +5,10 @@
 
 // Levels as the callers use them.
 enum : int {
-    TRACE_FAIL = 1,    // failed library calls, limits, scan result lists
+    TRACE_FAIL = 1,    // failed library calls, limits
     TRACE_SECRET = 2,  // stored passwords read back
     TRACE_STEP = 3,    // entry and exit lines, library calls, decisions
-    TRACE_DUMP = 4,    // record dumps
+    TRACE_DUMP = 4,    // record dumps, scan result lists
     TRACE_TICK = 5,    // timer ticks and window procedures
 };
 

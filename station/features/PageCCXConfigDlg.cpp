@@ -8,6 +8,7 @@
 #include "station/core/CtrlHelpers.h"
 #include "station/core/Helpers.h"
 #include "station/core/HideDlgServices.h"
+#include "station/core/StoredProfiles.h"
 #include "station/core/Trace.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
@@ -323,21 +324,7 @@ void CPageCCXConfigDlg::fill_profile_table()
 {
     m_rows.clear();
     ::SendDlgItemMessage(m_hWnd, IDC_PROFILE_LIST, CB_RESETCONTENT, 0, 0);
-    VXWL_U32 count = 0;
-    G_VxWlLib.VXWL_ReadProfileList(nullptr, &count);
-    std::vector<WLANPROFILE> profiles;
-    for (int attempt = 0; attempt < 2 && count > 0; ++attempt) {
-        profiles.assign(count, WLANPROFILE {});
-        VXWL_U32 capacity = count;
-        int const result = G_VxWlLib.VXWL_ReadProfileList(profiles.data(), &capacity);
-        if (result == VXWL_ERROR_BUFFER_TOO_SMALL) {
-            count = capacity;
-            profiles.clear();
-            continue;
-        }
-        profiles.resize(std::min<std::size_t>(capacity, count));
-        break;
-    }
+    std::vector<WLANPROFILE> const profiles = station::core::read_stored_profiles().value_or(std::vector<WLANPROFILE> {});
     static_assert(kProfileBytes == 5460);
     for (WLANPROFILE const& p : profiles) {
         CCX_PROFILE_ROW row;

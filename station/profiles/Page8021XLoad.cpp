@@ -111,6 +111,7 @@ void CPage8021XDlg::ResetToDefault()
     m_nTunnelIndex = 0;
     m_nTtlsTunnelIndex = 0;
     m_storedUserCert = KT_BLOB_KEY {};
+    m_nSsoBits = 0;
     if (!m_name)
         return;
     reset_sub_tabs();

@@ -7,6 +7,7 @@
 #include "platform/framework/Dc.h"
 #include "station/controls/PageFrame.h"
 #include "station/controls/QuickListRecords.h"
+#include "station/core/StoredProfiles.h"
 #include "station/core/Trace.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
@@ -147,14 +148,7 @@ void CPageProfileDlg::RefreshProfileList(BOOL bSelectFirst)
 {
     TraceMsg(TRACE_STEP, "[Kivra] --> CPageProfileDlg::RefreshProfileList\n");
     m_aryProfile.clear();
-    VXWL_U32 count = 0;
-    G_VxWlLib.VXWL_ReadProfileList(nullptr, &count);
-    std::vector<WLANPROFILE> records(count);
-    // The list may have grown between the two calls: the second call then answers -10 and the
-    // count it needs, and the page shows none rather than read past its buffer.
-    if (count > 0 && G_VxWlLib.VXWL_ReadProfileList(records.data(), &count) != VXWL_ERROR_SUCCESS)
-        count = 0;
-    records.resize(std::min<std::size_t>(count, records.size()));
+    std::vector<WLANPROFILE> const records = station::core::read_stored_profiles().value_or(std::vector<WLANPROFILE> {});
     bool active_listed = false;
     for (WLANPROFILE const& p : records) {
         ProfileListItem row;

@@ -5,6 +5,7 @@
 #include "station/core/CtrlHelpers.h"
 #include "station/core/Helpers.h"
 #include "station/core/HideDlgServices.h"
+#include "station/core/StoredProfiles.h"
 #include "station/core/Trace.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
@@ -224,25 +225,12 @@ void CPageSSODlg::force_profile_credentials()
 // that grew between the count and the read (-10, with the new count) is asked once more.
 void CPageSSODlg::FillSSOProfiles()
 {
-    constexpr int kBufferTooSmall = VXWL_ERROR_BUFFER_TOO_SMALL;
-    VXWL_U32 count = 0;
-    G_VxWlLib.VXWL_ReadProfileList(nullptr, &count);
-    std::vector<WLANPROFILE> profiles;
-    VXWL_U32 filled = 0;
-    for (int attempt = 0; attempt < 2 && count > 0; ++attempt) {
-        profiles.assign(count, WLANPROFILE {});
-        filled = count;
-        int const answer = G_VxWlLib.VXWL_ReadProfileList(profiles.data(), &filled);
-        if (answer == VXWL_ERROR_SUCCESS)
-            break;
-        bool const grew = answer == kBufferTooSmall;
-        count = grew ? filled : 0;
-        filled = 0;
-    }
-    filled = std::min<VXWL_U32>(filled, VXWL_U32(profiles.size()));
-    for (VXWL_U32 i = 0; i < filled; ++i)
-        if (IsSSOProfileType(profiles[i]))
-            m_comboProfiles.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wlan::profile::name_of(profiles[i]).c_str()));
+    auto const profiles = station::core::read_stored_profiles();
+    if (!profiles)
+        return;
+    for (WLANPROFILE const& p : *profiles)
+        if (IsSSOProfileType(p))
+            m_comboProfiles.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wlan::profile::name_of(p).c_str()));
 }
 
 void CPageSSODlg::ReadSSOState()

@@ -272,8 +272,14 @@ void CProfileEditorDlg::PresetNewProfile(CString const& name, CString const& id,
 {
     if (!m_pPageSystemConfigDlg)
         return;
-    if (!entry)
-        m_strOldProfileName.Empty();
+    // A new profile replaces none: the name of a profile edited before must not reach the
+    // duplicate check or the write, and nothing of that profile's 802.1X, WAPI or single
+    // sign-on settings is carried into the new one.
+    m_strOldProfileName.Empty();
+    ResetSettings();
+    m_nSsoBits = 0;
+    m_strWAPIUserCert.Empty();
+    m_strWAPIASCert.Empty();
     m_pPageSystemConfigDlg->Preset(entry, name, id);
     m_pPageSystemConfigDlg->m_bFromSiteSurvey = entry != nullptr;
     m_pPageAuthEncryDlg->m_model.state.network_type = entry ? (entry->InfrastructureMode == 1 ? 1 : 0) : 1;

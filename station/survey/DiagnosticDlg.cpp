@@ -8,6 +8,7 @@
 #include "station/controls/QuickListRecords.h"
 #include "station/core/CtrlHelpers.h"
 #include "station/core/Helpers.h"
+#include "station/core/StoredProfiles.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
 #include "station/survey/DiagnosticParse.h"
@@ -223,26 +224,17 @@ LRESULT CDiagnosticDlg::OnCellRequest(WPARAM, LPARAM lParam)
     return 0;
 }
 
-// Profiles added between the two calls must not overrun the buffer: the second call is given
-// the buffer's capacity and is asked once more, with a buffer of the new count, on -10.
+// The stored list through the one reader, which asks once more when the list grew between
+// its size and its read; a list the library cannot give counts as none.
 void CDiagnosticDlg::CountProfiles(int& total, int& diagnostic)
 {
     total = diagnostic = 0;
-    VXWL_U32 count = 0;
-    if (G_VxWlLib.VXWL_ReadProfileList(nullptr, &count) != 0)
+    auto const profiles = station::core::read_stored_profiles();
+    if (!profiles)
         return;
-    std::vector<WLANPROFILE> profiles;
-    int answer = VXWL_ERROR_BUFFER_TOO_SMALL;
-    for (int attempt = 0; attempt < 2 && answer == VXWL_ERROR_BUFFER_TOO_SMALL; ++attempt) {
-        profiles.assign(count, WLANPROFILE {});
-        answer = G_VxWlLib.VXWL_ReadProfileList(profiles.empty() ? nullptr : profiles.data(), &count);
-    }
-    total = static_cast<int>(count);
-    if (answer != 0)
-        return;
-    std::size_t const read = std::min<std::size_t>(count, profiles.size());
-    for (std::size_t i = 0; i < read; ++i)
-        diagnostic += profiles[i].bUseDiagnostic ? 1 : 0;
+    total = static_cast<int>(profiles->size());
+    for (WLANPROFILE const& p : *profiles)
+        diagnostic += p.bUseDiagnostic ? 1 : 0;
 }
 
 void CDiagnosticDlg::add_verdict(COLORREF colour, bool pause)

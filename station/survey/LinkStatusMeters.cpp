@@ -119,13 +119,8 @@ void CLinkStatusDlg::show_not_connected(int non_ht, bool state_nonzero, bool rad
 {
     bool radio_off = false;
     std::string state = not_connected_text(state_nonzero, radio_off_code, radio_off);
-    if (radio_off) {
-        if (m_bShowDbm) {
-            for (int i = 0; i < 3; ++i)
-                set_bar_text(IDC_SIGNAL0 + i, G_UiStr.*kAntennas[i].empty_dbm, kTextStyle);
-        }
+    if (radio_off)
         state = G_UiStr.IDS_RADIOOFF;
-    }
     m_strStatus = state.c_str();
     for (CString* member : { &m_strStatus2, &m_strExtraInfo, &m_strChannel, &m_strAuthentication, &m_strEncryption,
              &m_strNetworkType, &m_strIPAddress, &m_strSubnetMask, &m_strGateway, &m_strTxRate, &m_strTxThroughput,
@@ -133,10 +128,11 @@ void CLinkStatusDlg::show_not_connected(int non_ht, bool state_nonzero, bool rad
         member->Empty();
     for (int id = IDC_QUALITY; id <= IDC_SIGNAL0 + 2; ++id)
         Bar(id).SetPos(0);
-    // With the radio off there is no reading at all, so the bars keep the texts that say so.
-    if (m_bShowDbm && !radio_off) {
+    // Without a link there is no reading: "0 dBm" would read as a very strong signal, so every
+    // bar says it has none, whatever the reason for the missing link.
+    if (m_bShowDbm) {
         for (int i = 0; i < 3; ++i)
-            set_bar_text(IDC_SIGNAL0 + i, FormatOneNumber(G_UiStr.*kAntennas[i].dbm, 0), kTextStyle);
+            set_bar_text(IDC_SIGNAL0 + i, G_UiStr.*kAntennas[i].empty_dbm, kTextStyle);
     }
     if (non_ht != m_nHTState || non_ht == 0)
         set_ht_values_na(true);

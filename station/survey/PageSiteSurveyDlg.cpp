@@ -291,11 +291,15 @@ void CPageSiteSurveyDlg::show_rows()
     m_listSurvey.Invalidate();
 }
 
-// FIXME: which of the page's lists the radio's return empties comes with the page's own
-// scan work; the window's scan-wait row shows meanwhile.
+// The radio came back: nothing seen before it went off is shown until the next scan lists it.
 void CPageSiteSurveyDlg::ClearListContainers()
 {
     TraceMsg(TRACE_STEP, "[Kivra] --> CPageSiteSurveyDlg::ClearListContainers\n");
+    m_arySiteSurvey.clear();
+    std::memset(m_pBssidList.get(), 0, BSSID_LIST_BUFFER_SIZE);
+    if (m_listSurvey.m_hWnd)
+        m_listSurvey.DeleteAllItems();
+    show_rows();
 }
 
 void CPageSiteSurveyDlg::ShowScanWait()

@@ -94,6 +94,28 @@ VXWL_API int VXWL_WriteIDnPasswd(const char* identity, const char* password)
     return VXWL_ERROR_SUCCESS;
 }
 
+// The domain typed with a new identity: the stored active profile keeps it as it keeps the
+// identity and password, an empty one included.
+VXWL_API int VXWL_WriteDomainName(const char* domain)
+{
+    if (!domain)
+        return VXWL_ERROR_FAIL;
+    std::string const text = name_of(domain, PROFILE_NAME_SIZE);
+    auto& store = Library::get().store();
+    std::string const active = store.read_text("active_profile").value_or("");
+    if (active.empty())
+        return VXWL_ERROR_SUCCESS;
+    auto profiles = store.profiles();
+    for (auto& p : profiles) {
+        if (profile_name(p) != active)
+            continue;
+        std::snprintf(p.chDomainName, sizeof p.chDomainName, "%s", text.c_str());
+        if (!store.save_profiles(profiles))
+            return VXWL_ERROR_FAIL;
+    }
+    return VXWL_ERROR_SUCCESS;
+}
+
 VXWL_API int VXWL_ReadPSMode(VXWL_U32* mode)
 {
     if (!mode)
@@ -253,6 +275,7 @@ VXWL_CHECK_TYPE(WlanDeleteAllWindowsProfiles);
 VXWL_CHECK_TYPE(WlanDeleteAllVexlorWindowsProfiles);
 VXWL_CHECK_TYPE(SetWEPKey);
 VXWL_CHECK_TYPE(WriteIDnPasswd);
+VXWL_CHECK_TYPE(WriteDomainName);
 VXWL_CHECK_TYPE(ReadPSMode);
 VXWL_CHECK_TYPE(WriteRegValue);
 VXWL_CHECK_TYPE(ReadCCX2Cont);

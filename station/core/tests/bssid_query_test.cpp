@@ -1,6 +1,7 @@
 // Fetching the scan list through the library slot, the scan-finished flags, and digest texts.
 #include "station/core/BssidQuery.h"
 #include "station/core/tests/CoreTestSupport.h"
+#include "station/core/tests/ScanFixtures.h"
 
 #include <cstring>
 #include <memory>
@@ -107,4 +108,23 @@ TEST(ScanFinished, RaisesBothFlagsUnlessAWapiConnectionRuns)
         EXPECT_EQ(G_bScanComplete.load(), 1 - connecting);
     }
     G_VxWlLib.VXWL_IsWAPIConnecting.bind(nullptr);
+}
+
+// The scan list is a dump: its lines show at the dump level (4) and above, never among the
+// failures a level-1 trace keeps.
+TEST(ScanListTrace, ShowsOnlyAtTheDumpLevel)
+{
+    station::testing::ScanListBuffer list;
+    list.add(station::testing::scan_entry(0x0A, 6));
+    std::vector<std::string> const lines { "[Kivra] NumberOfItems = 1", "[Kivra] Bssid[0] = 02:00:00:00:00:0A" };
+    for (int level : { 1, 3, 4, 5 }) {
+        SCOPED_TRACE(level);
+        TraceAt trace(level);
+        TraceBssidList(list.data());
+        std::vector<std::string> shown;
+        for (std::string const& line : trace.lines())
+            if (line.find("NumberOfItems") != std::string::npos || line.find("Bssid[") != std::string::npos)
+                shown.push_back(line);
+        EXPECT_EQ(shown, level >= 4 ? lines : std::vector<std::string> {});
+    }
 }

@@ -7,6 +7,7 @@
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
 #include "station/survey/DiagnosticDlg.h"
+#include "wlan/profile/ProfileFields.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -62,15 +63,15 @@ struct FakeDiagnosis {
         if (!profiles) {
             *count = static_cast<VXWL_U32>(stored.size());
             stored.resize(stored.size() + static_cast<std::size_t>(the().grow_between_calls));
-            return 0;
+            return VXWL_ERROR_SUCCESS;
         }
         if (*count < stored.size()) {
             *count = static_cast<VXWL_U32>(stored.size());
-            return -10;
+            return VXWL_ERROR_BUFFER_TOO_SMALL;
         }
         std::copy(stored.begin(), stored.end(), profiles);
         *count = static_cast<VXWL_U32>(stored.size());
-        return 0;
+        return VXWL_ERROR_SUCCESS;
     }
     static void unbind()
     {
@@ -441,4 +442,64 @@ TEST_F(PingScriptTest, NoResultFileGivesNoResult)
     auto runner = station::survey::MakePingScriptRunner();
     ASSERT_TRUE(runner->Start("true"));
     EXPECT_FALSE(runner->Finish().has_value());
+}
+
+namespace {
+
+// The local test over the library stand-in, its store in a folder of the test's own.
+class DiagnosticOverStandInTest : public DiagnosticDialogTest {
+protected:
+    void SetUp() override
+    {
+        DiagnosticDialogTest::SetUp();
+        std::ofstream(m_system / "world.ini") << "[world]\nos = 12\n[adapter:one]\nname = One\ninit_delay_ms = 0\n";
+        ::setenv("VXSIM_SCENARIO", (m_system / "world.ini").c_str(), 1);
+        ::setenv("VXSIM_STORE", (m_system / "store").c_str(), 1);
+        ASSERT_TRUE(G_VxWlLib.LoadAPI(VXWLAPI_FOLDER "/VxWLAPI.dll"));
+    }
+    void TearDown() override
+    {
+        if (G_VxWlLib.hModule) {
+            G_VxWlLib.VXWL_DeInitial();
+            G_VxWlLib.Release();
+        }
+        ::unsetenv("VXSIM_SCENARIO");
+        ::unsetenv("VXSIM_STORE");
+        DiagnosticDialogTest::TearDown();
+    }
+    static void store(char const* name, bool diagnosis)
+    {
+        WLANPROFILE p {};
+        wlan::profile::write_text(p.strProfileName, name);
+        wlan::profile::write_ssid(p, name);
+        p.bUseDiagnostic = diagnosis ? 1 : 0;
+        ASSERT_EQ(G_VxWlLib.VXWL_WriteProfile("", &p), VXWL_ERROR_SUCCESS);
+    }
+    // The profile verification's four lines with their colours.
+    std::vector<std::pair<std::string, COLORREF>> profile_lines() const
+    {
+        auto const& rows = dialog->Rows();
+        std::vector<std::pair<std::string, COLORREF>> out;
+        for (std::size_t i = rows.size() >= 4 ? rows.size() - 4 : 0; i < rows.size(); ++i)
+            out.emplace_back(rows[i].description, rows[i].colour);
+        return out;
+    }
+};
+
+}
+
+TEST_F(DiagnosticOverStandInTest, CountsTheStoredProfilesAndTheDiagnosticCapableOnes)
+{
+    COLORREF const blue = 0x00FF0000, orange = 0x000080FF, plain = CLR_DEFAULT;
+    dialog->OnLocalTest();
+    EXPECT_EQ(profile_lines(),
+        (std::vector<std::pair<std::string, COLORREF>> {
+            { "0 Profiles", plain }, { "Warn", orange }, { "0 Diagnostic Capable", plain }, { "Warn", orange } }));
+
+    store("HomeNet 5G", false);
+    store("Office", true);
+    dialog->OnLocalTest();
+    EXPECT_EQ(profile_lines(),
+        (std::vector<std::pair<std::string, COLORREF>> {
+            { "2 Profiles", plain }, { "Pass", blue }, { "1 Diagnostic Capable", plain }, { "Pass", blue } }));
 }

@@ -75,20 +75,36 @@ TEST_F(LinkStatusTest, NotConnectedSaysWhy)
     }
 }
 
+// Without a link there is no reading: every not-connected view shows each antenna's "no
+// reading" text, never a "0 dBm" that would read as a very strong signal.
 TEST_F(LinkStatusTest, NotConnectedBarsInDbm)
 {
-    open_and_refresh(connected_status());
-    page->m_bShowDbm = TRUE;
-    link().status.Status = 2;
-    page->Refresh();
-    EXPECT_EQ(caption(CLS::IDC_SIGNAL0), "Signal 1 (0 dBm)");
-    EXPECT_EQ(caption(CLS::IDC_SIGNAL0 + 1), "Signal 2 (0 dBm)");
-    EXPECT_EQ(caption_style(CLS::IDC_SIGNAL0), DWORD { PBS_SHOW_TEXTONLY });
-    link().radio_on = 0;
-    page->Refresh();
-    EXPECT_EQ(item(CLS::IDC_STATUS), "Radio off");
-    EXPECT_EQ(caption(CLS::IDC_SIGNAL0), "Signal 1 (no reading)");
-    EXPECT_EQ(caption(CLS::IDC_SIGNAL0 + 2), "Signal 3 (no reading)");
+    struct Case {
+        char const* name;
+        std::function<void(FakeLink&)> set;
+        char const* status;
+    };
+    Case const cases[] = {
+        { "disconnected, radio on", [](FakeLink& l) { l.status.Status = 2; }, nullptr },
+        { "no adapter", [](FakeLink& l) { l.status.Status = VxStatus_NoAdapter; }, nullptr },
+        { "radio off", [](FakeLink& l) { l.status.Status = 2, l.radio_on = 0; }, "Radio off" },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        open_and_refresh(connected_status());
+        page->m_bShowDbm = TRUE;
+        c.set(link());
+        page->Refresh();
+        if (c.status) {
+            EXPECT_EQ(item(CLS::IDC_STATUS), c.status);
+        }
+        EXPECT_EQ(caption(CLS::IDC_SIGNAL0), "Signal 1 (no reading)");
+        EXPECT_EQ(caption(CLS::IDC_SIGNAL0 + 1), "Signal 2 (no reading)");
+        EXPECT_EQ(caption(CLS::IDC_SIGNAL0 + 2), "Signal 3 (no reading)");
+        EXPECT_EQ(caption_style(CLS::IDC_SIGNAL0), DWORD { PBS_SHOW_TEXTONLY });
+        page->DestroyWindow();
+        link() = FakeLink {};
+    }
 }
 
 // [SECTION] Connected
