@@ -57,6 +57,26 @@ function(zorvel_optimize_for_speed)
         PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O2>)
 endfunction()
 
+# lld links the test binaries, each holding the station's static libraries again, in a fraction
+# of the time GNU ld takes.
+option(ZORVEL_LLD "Link with lld when it is installed" ON)
+if(ZORVEL_LLD AND NOT ZORVEL_FUZZ)
+    find_program(ZORVEL_LLD_PATH NAMES ld.lld)
+    if(ZORVEL_LLD_PATH)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endif()
+
+# Unity builds: each target's sources are compiled a few at a time in one translation unit, so
+# the headers they share are parsed once per batch. Files that cannot share a unit with their
+# neighbours (names in anonymous namespaces or macros that clash) are listed in
+# cmake/UnitySkip.cmake.
+option(ZORVEL_UNITY_BUILD "Compile each target's sources in batches (unity build)" OFF)
+if(ZORVEL_UNITY_BUILD)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
 if(ZORVEL_SANITIZE)
     list(JOIN ZORVEL_SANITIZE "," _zorvel_san)
     add_compile_options(-fsanitize=${_zorvel_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
@@ -118,7 +138,10 @@ function(zorvel_add_test)
     # not once per test file: most of a test file's compile time went there.
     target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <string> <vector> <memory>
         <functional> <filesystem>)
-    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Test files keep their own translation units: their fixtures and helpers live in anonymous
+    # namespaces under names other test files of the binary use too.
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+        UNITY_BUILD OFF)
     # An empty value would swallow the next property's name, so only given ones are listed.
     set(properties ENVIRONMENT "ZORVEL_TEST=1")
     if(T_LABELS)
@@ -144,3 +167,31 @@ function(_zorvel_threaded_tests_target)
     endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zorvel_threaded_tests_target)
+
+# The target `tests` builds every test binary and all that the tests start or load (the
+# programs, the library stand-ins, wlansim, the resources): every target of the tree but the
+# demo and the benchmarks.
+function(_zorvel_collect_targets dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub IN LISTS subdirs)
+        if(NOT sub MATCHES "^${CMAKE_SOURCE_DIR}/(demo|bench)(/|$)")
+            _zorvel_collect_targets(${sub} more)
+            list(APPEND targets ${more})
+        endif()
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+function(_zorvel_tests_target)
+    _zorvel_collect_targets(${CMAKE_SOURCE_DIR} targets)
+    add_custom_target(tests)
+    foreach(target IN LISTS targets)
+        get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+        if(NOT excluded AND NOT target MATCHES "^(threaded_tests|run_targets|fuzz_targets)$")
+            add_dependencies(tests ${target})
+        endif()
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zorvel_tests_target)
+
+include(${CMAKE_CURRENT_LIST_DIR}/UnitySkip.cmake)

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang
+    build-essential cmake ninja-build pkg-config clang lld
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig-dev libpng-dev libssl-dev
     # the faces the font substitution table draws in place of the ones the programs name

@@ -3,7 +3,64 @@
 // sub-tabs.
 #include "EapTabFixture.h"
 
-// Pictures of the four sub-tabs beside the test binary, for a person to look at.
+#include "platform/display/WindowTreeDump.h"
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+
+namespace {
+
+// One window of the window-tree dump: what a user can see of it.
+struct Shown {
+    int depth;
+    std::string cls;
+    int id;
+    bool visible;
+    bool enabled;
+    std::string text;
+};
+
+std::vector<Shown> dump_of(HWND hwnd)
+{
+    std::vector<Shown> out;
+    std::istringstream lines(platform::display::dump_window(hwnd));
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string field; std::getline(fields, field, '\t');)
+            f.push_back(field);
+        if (f.size() < 7 || f[0] != "window")
+            continue;
+        out.push_back({ std::stoi(f[1]), f[3], std::stoi(f[4]), f[6][0] == 'V', f[6][1] == 'E', f.size() > 7 ? f[7] : "" });
+    }
+    return out;
+}
+
+// The windows one level below `hwnd` by control id (the first of an id), and whether `hwnd`
+// itself shows.
+struct Front {
+    bool visible;
+    std::map<int, Shown> controls;
+    bool shows(int id) const { return controls.count(id) && controls.at(id).visible; }
+    std::string text(int id) const { return controls.count(id) ? controls.at(id).text : "<none>"; }
+};
+
+Front front_of(HWND hwnd)
+{
+    std::vector<Shown> const all = dump_of(hwnd);
+    Front f { !all.empty() && all[0].visible, {} };
+    for (Shown const& w : all)
+        if (w.depth == 1)
+            f.controls.emplace(w.id, w);
+    return f;
+}
+
+}
+
+// Pictures of the four sub-tabs beside the test binary, for a person to look at, and what each
+// shows by the window tree: the chosen method and inner method on their buttons, the sub-tab
+// buttons, and the controls and texts of the sub-tab in front.
 TEST_F(EapTabTest, SnapshotsOfTheSubTabs)
 {
     std::filesystem::path const out = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "eap_tab_snapshots";
@@ -19,20 +76,79 @@ TEST_F(EapTabTest, SnapshotsOfTheSubTabs)
         EXPECT_TRUE(platform::gdi::write_png(whole, (out / (std::string(file) + ".png")).string()));
         ::ReleaseDC(parent.m_hWnd, whole);
     };
+    // The sub-tab in front, by the pages' own windows, and the tab's method captions.
+    auto in_front = [&](CWnd& page, char const* method_text, char const* tunnel_text) {
+        std::string const tree = platform::display::dump_window(x().m_hWnd);
+        SCOPED_TRACE(tree);
+        for (CWnd* p : { static_cast<CWnd*>(&name()), static_cast<CWnd*>(&client()), static_cast<CWnd*>(&server()),
+                 static_cast<CWnd*>(&fast()) })
+            EXPECT_EQ(front_of(p->m_hWnd).visible, p == &page);
+        Front const tab = front_of(x().m_hWnd);
+        EXPECT_EQ(tab.text(Tab::IDC_METHOD), method_text);
+        EXPECT_EQ(tab.text(Tab::IDC_TUNNEL), tunnel_text);
+        return front_of(page.m_hWnd);
+    };
+    // The sub-tab buttons sit on the tab's tab host, above its pages.
+    auto buttons = [&](std::vector<std::pair<int, char const*>> const& shown_buttons) {
+        std::vector<Shown> const tree = dump_of(x().m_hWnd);
+        SCOPED_TRACE(platform::display::dump_window(x().m_hWnd));
+        for (int id : { 427, 428, 429, 430, 447 }) {
+            auto const button = std::find_if(tree.begin(), tree.end(), [&](Shown const& w) { return w.id == id && w.cls == "Button"; });
+            ASSERT_NE(button, tree.end()) << "sub-tab button " << id;
+            auto const want = std::find_if(shown_buttons.begin(), shown_buttons.end(), [&](auto const& b) { return b.first == id; });
+            EXPECT_EQ(button->visible, want != shown_buttons.end()) << "sub-tab button " << id;
+            if (want != shown_buttons.end()) {
+                EXPECT_EQ(button->text, want->second);
+            }
+        }
+    };
+
     open_8021x();
     type(name(), Name::IDC_IDENTITY, "alice");
     type(name(), Name::IDC_PASSWORD, "secret");
     write("identity");
+    {
+        SCOPED_TRACE("PEAP, identity and password");
+        Front const page = in_front(name(), "802.1X EAP PEAP", "802.1X PEAP tunnel MS-CHAP v2");
+        buttons({ { 427, "ID / Password" }, { 429, "Authentication" }, { 430, "CA server" } });
+        EXPECT_TRUE(page.shows(Name::IDC_IDENTITY));
+        EXPECT_EQ(page.text(Name::IDC_IDENTITY), "alice");
+        EXPECT_TRUE(page.shows(Name::IDC_PASSWORD));
+        for (auto const& [id, text] : std::vector<std::pair<int, std::string>> { { 1476, "Authentication ID passwd" }, { 1479, "Password" },
+                 { 1035, "Domain name" } }) {
+            EXPECT_TRUE(page.shows(id)) << id;
+            EXPECT_EQ(page.text(id), text);
+        }
+    }
     method(EAP_TLS);
     x().m_pBtnClientCert->SendMessage(BM_CLICK);
     write("client-certificate");
+    {
+        SCOPED_TRACE("TLS, client certificate");
+        Front const page = in_front(client(), "802.1X EAP TLS smart card", "");
+        buttons({ { 427, "ID / Password" }, { 429, "Authentication" }, { 430, "CA server" } });
+        EXPECT_TRUE(page.shows(1454)) << "use a client certificate";
+        EXPECT_EQ(page.text(1445), "carol");
+    }
     x().m_pBtnServerCert->SendMessage(BM_CLICK);
     click(server(), Server::IDC_USE_CERT);
     type(server(), Server::IDC_SERVER_NAME, "radius.corp.example");
     write("server-certificate");
+    {
+        SCOPED_TRACE("TLS, server certificate");
+        Front const page = in_front(server(), "802.1X EAP TLS smart card", "");
+        EXPECT_TRUE(page.shows(Server::IDC_USE_CERT));
+        EXPECT_TRUE(page.shows(Server::IDC_SERVER_NAME));
+        EXPECT_EQ(page.text(Server::IDC_SERVER_NAME), "radius.corp.example");
+    }
     method(EAP_FAST);
     x().m_pBtnEapFast->SendMessage(BM_CLICK);
     write("eap-fast");
+    {
+        SCOPED_TRACE("EAP-FAST");
+        in_front(fast(), "802.1X EAP EAP fast", "802.1X PEAP tunnel TLS GTC");
+        buttons({ { 427, "ID / Password" }, { 428, "802.1X EAP EAP fast" } });
+    }
 }
 
 // Add, Save, Edit, Save stores the same record for every method and inner method, with and

@@ -4,7 +4,10 @@
 // rules that need their windows.
 #include "ProfileEditorFixture.h"
 
+#include "platform/display/WindowTreeDump.h"
 #include "platform/gdi/Png.h"
+
+#include <sstream>
 
 #include <filesystem>
 
@@ -422,7 +425,8 @@ TEST_F(ProfileEditorTest, TheAuthenticationTabChoosesItsMenusAndGreysThem)
 }
 
 
-// Pictures of both tabs and of the key hint, beside the test binary, for a person to look at.
+// Pictures of both tabs and of the key hint, beside the test binary, for a person to look at;
+// the texts each tab shows by the window tree, and the hint's text and its drawing.
 TEST_F(ProfileEditorTest, SnapshotsOfTheTabsAndTheKeyHint)
 {
     std::filesystem::path const folder = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "profile_editor_snapshots";
@@ -433,6 +437,17 @@ TEST_F(ProfileEditorTest, SnapshotsOfTheTabsAndTheKeyHint)
         EXPECT_TRUE(platform::gdi::write_png(whole, (folder / (std::string(name) + ".png")).string()));
         ::ReleaseDC(parent.m_hWnd, whole);
     };
+    // Whether a shown window of `page` has exactly `text`, by the window tree.
+    auto shows_text = [](CWnd& page, std::string const& text) {
+        std::istringstream lines(platform::display::dump_window(page.m_hWnd));
+        for (std::string line; std::getline(lines, line);) {
+            std::size_t const state = line.find("\tV");
+            if (line.rfind("window\t", 0) == 0 && state != std::string::npos && line.substr(line.rfind('\t') + 1) == text
+                && line.find('\t', state + 1) == line.rfind('\t'))
+                return true;
+        }
+        return false;
+    };
     // The program's own texts, in an editor made after they are read.
     editor.reset();
     G_UiStr.load_from(std::filesystem::path(DIALOGS_RESOURCES).parent_path().string() + "/", "0409");
@@ -441,14 +456,30 @@ TEST_F(ProfileEditorTest, SnapshotsOfTheTabsAndTheKeyHint)
     add("Home", "4");
     type(sys(), CPageSystemConfigDlg::IDC_SSID, "HomeNet 5G");
     write("system-configuration");
+    for (char const* text : { "HomeNet 5G", "SSID" })
+        EXPECT_TRUE(shows_text(sys(), text)) << text << "\n" << platform::display::dump_window(sys().m_hWnd);
     tab(TAB_BUTTON_AUTH);
     command(auth(), auth_command(kAuthWpa2Psk));
     type(auth(), CPageAuthEncryDlg::IDC_PSK, "1234567");
     write("authentication");
+    for (char const* text : { "Authentication type", "WPA2-PSK", "Encryption type", "1234567" })
+        EXPECT_TRUE(shows_text(auth(), text)) << text << "\n" << platform::display::dump_window(auth().m_hWnd);
     ok();
     CInfoWnd* const hint = auth().m_editPsk.info_window();
     ASSERT_TRUE(hint && ::IsWindowVisible(hint->m_hWnd));
+    // The hint pads its message with a space at either end.
+    EXPECT_EQ(std::string(hint->text()), " The WPA2 pre-shared key must be 8 to 63 characters, or 64 hexadecimal digits. ");
     HDC const dc = ::GetWindowDC(hint->m_hWnd);
     EXPECT_TRUE(platform::gdi::write_png(dc, (folder / "key-hint.png").string()));
+    // The text is drawn: inside its border the hint holds ink of another colour than its
+    // background, in more than a few pixels.
+    CRect box;
+    ::GetWindowRect(hint->m_hWnd, &box);
+    COLORREF const background = ::GetPixel(dc, 3, 3);
+    int ink = 0;
+    for (int y = 3; y < box.Height() - 3; ++y)
+        for (int x = 3; x < box.Width() - 3; ++x)
+            ink += ::GetPixel(dc, x, y) != background;
+    EXPECT_GT(ink, 100) << "pixels of text in the hint";
     ::ReleaseDC(hint->m_hWnd, dc);
 }

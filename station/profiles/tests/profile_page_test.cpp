@@ -503,3 +503,59 @@ TEST_F(ProfilePageTest, AddAndEditAskTheWindowForTheEditor)
     click(CPageProfileDlg::IDC_EDIT);
     EXPECT_EQ(sent(MSG_SHOW_PROFILEEDITOR, 5), 1);
 }
+
+// With a single stored profile nothing needs to be selected: Edit, Export, Activate and Delete
+// take that profile, and none asks which one.
+TEST_F(ProfilePageTest, WithOneProfileAndNoSelectionTheButtonsActOnIt)
+{
+    lib.add("Only", "OnlyNet");
+    open();
+    std::string const file = folder + "/only.prof";
+    answer_file_dialog(file);
+    auto unselect = [&] {
+        select(-1);
+        ASSERT_EQ(selected(), -1);
+        for (int id : { int(CPageProfileDlg::IDC_EDIT), int(CPageProfileDlg::IDC_EXPORT), kActivate, kDelete })
+            EXPECT_TRUE(enabled(id)) << id;
+    };
+
+    unselect();
+    click(CPageProfileDlg::IDC_EDIT);
+    ASSERT_EQ(sent(MSG_SHOW_PROFILEEDITOR, 5), 1);
+    EXPECT_EQ(parent.privates.back().lParam, 0);
+
+    unselect();
+    click(CPageProfileDlg::IDC_EXPORT);
+    EXPECT_EQ(lib.exported, (std::vector<std::pair<std::string, std::string>> { { "Only", file } }));
+
+    unselect();
+    click(kActivate);
+    EXPECT_EQ(lib.active, "Only");
+    EXPECT_EQ(sent(ACTION_INSERT_EXEC, SEND_BY_PROFILE_DLG), 1);
+    EXPECT_EQ(boxes, std::vector<std::string> {});
+
+    // The profile is now the active one: Delete asks first, then removes it.
+    unselect();
+    answer_boxes(IDOK);
+    click(kDelete);
+    platform::user::set_modal_hook(nullptr);
+    ASSERT_FALSE(platform::framework::message_box_log().empty());
+    EXPECT_EQ(platform::framework::message_box_log().back().text, "IDS_DELCURRENTPROF");
+    EXPECT_EQ(boxes, std::vector<std::string> {});
+    ASSERT_EQ(lib.deleted.size(), 1u);
+    EXPECT_EQ(lib.deleted[0].first, "Only");
+    EXPECT_EQ(page->m_listProfile.GetItemCount(), 0);
+
+    // With two profiles and none selected the page asks for a choice instead.
+    lib.add("A", "A");
+    lib.add("B", "B");
+    page->RefreshProfileList(1);
+    select(-1);
+    boxes.clear();
+    click(CPageProfileDlg::IDC_EDIT);
+    click(CPageProfileDlg::IDC_EXPORT);
+    click(kDelete);
+    EXPECT_EQ(boxes, std::vector<std::string>(3, "IDS_NOSELECTEDITEM"));
+    EXPECT_EQ(lib.deleted.size(), 1u);
+    EXPECT_EQ(lib.exported.size(), 1u);
+}

@@ -24,17 +24,34 @@ std::vector<PageCase> profile_cases()
 
 class ProfilePagesTest : public DialogsTest { };
 
-TEST_F(ProfilePagesTest, TemplateIdsAreTheWindowsOnes)
+// Created as the configuration window creates it, each dialog holds the controls of the
+// template the program's resource file keeps under the Windows number.
+TEST_F(ProfilePagesTest, EachDialogShowsTheTemplateOfItsWindowsNumber)
 {
-    std::pair<int, int> const ids[] = {
-        { CPageProfileDlg::IDD, 114 },
-        { CPageSSODlg::IDD, 435 },
-        { CProfileEditorDlg::IDD, 179 },
-        { CSecurityEditorDlg::IDD, 426 },
-        { CPeapSettingDlg::IDD, 434 },
+    std::pair<int, PageCase> const cases[] = {
+        { 114, page_case<CPageProfileDlg>("profile list") },
+        { 435, page_case<CPageSSODlg>("single sign-on") },
+        { 179, page_case<CProfileEditorDlg>("profile editor") },
+        { 426, page_case<CSecurityEditorDlg>("security editor") },
+        { 434, page_case<CPeapSettingDlg>("identity prompt", true) },
     };
-    for (auto const& [idd, want] : ids)
-        EXPECT_EQ(idd, want);
+    for (auto const& [number, c] : cases) {
+        SCOPED_TRACE(c.name);
+        auto const* tpl = platform::framework::resources().dialog(number);
+        ASSERT_NE(tpl, nullptr);
+        std::unique_ptr<CResizeDlg> dlg = c.make(&parent);
+        ASSERT_TRUE(dlg->Create(static_cast<UINT>(c.idd), &parent));
+        int matched = 0;
+        for (auto const& control : tpl->controls) {
+            if (control.id <= 0)
+                continue;
+            HWND const item = ::GetDlgItem(dlg->m_hWnd, control.id);
+            EXPECT_NE(item, nullptr) << "control " << control.id << " of template " << number;
+            matched += item != nullptr;
+        }
+        EXPECT_GT(matched, 0);
+        dlg->DestroyWindow();
+    }
 }
 
 TEST_F(ProfilePagesTest, TemplatesExistWithTheWindowsLayout)
