@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/user/Testing.h"
+#include "platform/user/BoundedWaits.h"
 
 #include <systemd/sd-bus.h>
 
@@ -59,7 +60,8 @@ public:
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
+            if (!platform::testing::wait_for_child(m_pid, platform::testing::kGenerousBound))
+                platform::testing::kill_and_reap(m_pid);
         }
         m_pid = -1;
     }
