@@ -48,14 +48,18 @@ TEST_F(BoundedWaitsDeathTest, AThreadThatNeverEndsEndsTheRunNamingTheWait)
         ::testing::ExitedWithCode(1), "a thread waiting for a promise did not end within 100 ms");
 }
 
-TEST_F(BoundedWaitsDeathTest, AKernelObjectNeverSignalledEndsTheRunNamingTheWait)
+TEST_F(BoundedWaitsDeathTest, AThreadHandleNeverSignalledEndsTheRunNamingTheWait)
 {
     EXPECT_EXIT(
         {
-            HANDLE never = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-            platform::testing::wait_object_within(never, 100ms, "an event nobody sets");
+            static std::promise<void> never;
+            HANDLE blocked = CreateThread(nullptr, 0, [](LPVOID) -> DWORD {
+                never.get_future().wait();
+                return 0;
+            }, nullptr, 0, nullptr);
+            platform::testing::wait_object_within(blocked, 100ms, "a thread handle nobody signals");
         },
-        ::testing::ExitedWithCode(1), "an event nobody sets did not end within 100 ms");
+        ::testing::ExitedWithCode(1), "a thread handle nobody signals did not end within 100 ms");
 }
 
 TEST_F(BoundedWaits, WhatEndsInTimeIsWaitedFor)
@@ -65,11 +69,10 @@ TEST_F(BoundedWaits, WhatEndsInTimeIsWaitedFor)
     platform::testing::join_within(quick, kGenerousBound, "a thread that returns at once");
     EXPECT_TRUE(ran.load());
 
-    HANDLE set = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-    std::thread setter([&] { SetEvent(set); });
-    EXPECT_EQ(platform::testing::wait_object_within(set, kGenerousBound, "an event set by another thread"), WAIT_OBJECT_0);
-    platform::testing::join_within(setter, "setting an event");
-    CloseHandle(set);
+    HANDLE returning = CreateThread(nullptr, 0, [](LPVOID) -> DWORD { return 5; }, nullptr, 0, nullptr);
+    ASSERT_NE(returning, nullptr);
+    EXPECT_EQ(platform::testing::wait_object_within(returning, kGenerousBound, "a thread that returns at once"), WAIT_OBJECT_0);
+    CloseHandle(returning);
 
     pid_t const child = ::fork();
     if (child == 0)
