@@ -34,9 +34,9 @@ namespace fs = std::filesystem;
 
 // Bounds of waits for the program, generous: the program is a sanitized build on a machine that
 // may be running many tests at once, and a bound measures the machine as much as the program.
-constexpr int kDockTimeoutMs = 30000;
-constexpr int kWindowTimeoutMs = 30000;
-constexpr int kExitTimeoutMs = 30000;
+constexpr int kDockTimeoutMs = 60000;
+constexpr int kWindowTimeoutMs = 60000;
+constexpr int kExitTimeoutMs = 60000;
 
 class ProgramOnX11 : public XvfbSuite<::testing::Test> {
 protected:

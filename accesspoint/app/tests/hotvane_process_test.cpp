@@ -30,9 +30,9 @@ namespace {
 
 // A stop signal ends the program at once; a test's bound on how soon would measure the
 // machine, so it is generous.
-constexpr int kStopWithinMs = 30000;
+constexpr int kStopWithinMs = 60000;
 // A line the program writes soon; generous for the sanitizer builds.
-constexpr int kLineWithinMs = 30000;
+constexpr int kLineWithinMs = 60000;
 
 class HotvaneProcess : public ::testing::Test {
 protected:

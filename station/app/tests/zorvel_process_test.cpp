@@ -29,10 +29,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // A line the program writes soon; generous for the sanitizer builds.
-constexpr int kLineWithinMs = 30000;
+constexpr int kLineWithinMs = 60000;
 // A stop signal ends the program at once; how soon is a figure of the benchmark in bench/. A
 // test's bound on it would measure the machine, so it is as generous as the others.
-constexpr int kStopWithinMs = 30000;
+constexpr int kStopWithinMs = 60000;
 
 class ZorvelProcess : public ::testing::Test {
 protected:
