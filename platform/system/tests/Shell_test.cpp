@@ -265,12 +265,13 @@ TEST_F(ShellTest, TheSessionCommandSwitchesTheActiveSessionForEveryProcess)
         SCOPED_TRACE(c.arguments.front());
         std::vector<std::string> arguments { ZORVEL_SESSION_COMMAND };
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        auto result = platform::system::run_and_capture(arguments, 10000);
+        // Bounded generously: a sanitized program on a loaded machine is slow to start.
+        auto result = platform::system::run_and_capture(arguments, 60000);
         ASSERT_TRUE(result.started);
         EXPECT_EQ(result.exit_code, c.exit_code) << result.output;
         EXPECT_EQ(WTSGetActiveConsoleSessionId(), c.active_after);
     }
-    auto shown = platform::system::run_and_capture({ ZORVEL_SESSION_COMMAND }, 10000);
+    auto shown = platform::system::run_and_capture({ ZORVEL_SESSION_COMMAND }, 60000);
     EXPECT_EQ(shown.output.substr(0, shown.output.find('\n')), "active 7");
 }
 
