@@ -172,8 +172,9 @@ TEST_F(KernelTest, NamedEventWaiterSleepsUntilAnotherProcessSetsIt)
     std::uint64_t wakeups = 0;
     std::thread waiter([&] {
         // A long bound rather than INFINITE: a lost wake-up fails the test instead of hanging it,
-        // and a waiter that polled would still count its wake-ups meanwhile.
-        result = WaitForSingleObject(event, 30000);
+        // and a waiter that polled would still count its wake-ups meanwhile. It outlasts the four
+        // helper runs below, each of which may take a while on a loaded machine.
+        result = WaitForSingleObject(event, 120000);
         wakeups = platform::wait_wakeups();
     });
     // Real processes started and ended meanwhile take far longer than a polling period.
