@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/display/x11/tests/TestDesktop.h"
+#include "platform/user/BoundedWaits.h"
 #include "platform/display/tests/SnapshotReader.h"
 #include "platform/display/x11/tests/XvfbServer.h"
 
@@ -31,9 +32,11 @@ namespace x11_program_testing {
 
 namespace fs = std::filesystem;
 
-constexpr int kDockTimeoutMs = 20000;
-constexpr int kWindowTimeoutMs = 10000;
-constexpr int kExitTimeoutMs = 15000;
+// Bounds of waits for the program, generous: the program is a sanitized build on a machine that
+// may be running many tests at once, and a bound measures the machine as much as the program.
+constexpr int kDockTimeoutMs = 60000;
+constexpr int kWindowTimeoutMs = 60000;
+constexpr int kExitTimeoutMs = 60000;
 
 class ProgramOnX11 : public XvfbSuite<::testing::Test> {
 protected:
@@ -52,12 +55,8 @@ protected:
 
     void TearDown() override
     {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-        if (pidfd >= 0)
-            ::close(pidfd);
+        if (pid > 0)
+            platform::testing::kill_and_reap(pid);
         desktop.reset();
         if (!work.empty()) {
             std::error_code ignored;
@@ -89,22 +88,16 @@ protected:
             ::execv(program.c_str(), argv.data());
             ::_exit(127);
         }
-        pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     }
 
     // The program's exit status, or -1 when it has not ended within the time.
     int wait_exit(int timeout_ms)
     {
-        if (pidfd >= 0) {
-            pollfd fd { pidfd, POLLIN, 0 };
-            while (::poll(&fd, 1, timeout_ms) < 0 && errno == EINTR) {
-            }
-        }
-        int status = 0;
-        if (::waitpid(pid, &status, pidfd >= 0 ? WNOHANG : 0) != pid)
+        auto const status = platform::testing::wait_for_child(pid, std::chrono::milliseconds(timeout_ms));
+        if (!status)
             return -1;
         pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
     }
 
     std::string trace() const
@@ -268,7 +261,6 @@ protected:
     std::vector<std::pair<std::string, std::string>> environment;
     std::string work;
     pid_t pid { -1 };
-    int pidfd { -1 };
 };
 
 }

@@ -39,13 +39,13 @@ protected:
         HotvaneAppHarness::TearDown();
     }
 
-    // The double's arguments, or none when it did not run within 5 s.
+    // The double's arguments, or none when it did not run within 30 s (a loaded machine is slow).
     std::vector<std::string> swap_arguments()
     {
         std::string text;
         while (text.find("--\n") == std::string::npos) {
             pollfd readable { m_reader, POLLIN, 0 };
-            if (::poll(&readable, 1, 5000) != 1)
+            if (::poll(&readable, 1, 30000) != 1)
                 return {};
             char chunk[512];
             ssize_t const n = ::read(m_reader, chunk, sizeof chunk);

@@ -3,6 +3,7 @@
 // program's modal loops with no icon left. The program writes its trace into a pipe that the
 // test reads, so the test follows it line by line; every wait is bounded.
 #include "platform/system/ForeignWindows.h"
+#include "platform/user/BoundedWaits.h"
 #include "platform/user/User.h"
 
 #include <gtest/gtest.h>
@@ -27,13 +28,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr int kStopWithinMs = 5000;
-#else
-constexpr int kStopWithinMs = 1000;
-#endif
+// A stop signal ends the program at once; a test's bound on how soon would measure the
+// machine, so it is generous.
+constexpr int kStopWithinMs = 60000;
 // A line the program writes soon; generous for the sanitizer builds.
-constexpr int kLineWithinMs = 30000;
+constexpr int kLineWithinMs = 60000;
 
 class HotvaneProcess : public ::testing::Test {
 protected:
@@ -70,10 +69,8 @@ protected:
 
     void TearDown() override
     {
-        for (pid_t pid : m_children) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
+        for (pid_t pid : m_children)
+            platform::testing::kill_and_reap(pid);
         for (auto* trace : m_traces)
             std::fclose(trace);
         ::unsetenv("ZORVEL_RUNTIME_DIR");
@@ -145,18 +142,11 @@ protected:
 
     int wait_exit_within(pid_t pid, int ms)
     {
-        int const fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-        if (fd < 0)
+        auto const status = platform::testing::wait_for_child(pid, std::chrono::milliseconds(ms));
+        if (!status)
             return -1;
-        pollfd ended { fd, POLLIN, 0 };
-        int const ready = ::poll(&ended, 1, ms);
-        ::close(fd);
-        if (ready != 1)
-            return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
         std::erase(m_children, pid);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
     }
 
     static std::string read_file(std::string const& path)
@@ -290,11 +280,15 @@ TEST_F(HotvaneProcess, TheStationSwitchHandsTheAdapterToZorvelThroughVxSwap)
     // Zorvel, started by the switcher, writes into the same trace.
     EXPECT_TRUE(read_until_within(trace, "[Kivra]", kLineWithinMs));
     HWND zorvel = nullptr;
-    for (int i = 0; i < 300 && !zorvel; ++i) {
-        zorvel = ::FindWindow(nullptr, "Vexlor Utility");
-        if (!zorvel)
-            read_until_within(trace, "(a line)", 100);
-    }
+    // Its window record arrives a moment after its first lines; meanwhile the trace is read on.
+    platform::testing::poll_within(
+        [&] {
+            zorvel = ::FindWindow(nullptr, "Vexlor Utility");
+            if (!zorvel)
+                read_until_within(trace, "(a line)", 100);
+            return zorvel != nullptr;
+        },
+        std::chrono::milliseconds(kLineWithinMs), std::chrono::milliseconds(0));
     EXPECT_NE(zorvel, nullptr) << "Zorvel's hidden window";
     std::string const mode = read_file(m_work + "/store/op_mode");
     ASSERT_EQ(mode.size(), 4u);

@@ -1,4 +1,5 @@
 #include "DisplayFixture.h"
+#include "platform/user/BoundedWaits.h"
 
 #include "platform/display/DisplaySession.h"
 #include "platform/display/UiMarshal.h"
@@ -167,7 +168,7 @@ TEST_F(DisplayTest, MarshalRunsCallsOnTheUiThreadInOrder)
                 on_ui.push_back(platform::user::on_ui_thread());
             });
     });
-    other.join();
+    platform::testing::join_within(other, "posting calls through the marshal");
     EXPECT_TRUE(order.empty());
     platform::testing::pump_until_idle();
     EXPECT_EQ(order, (std::vector<int> { 0, 1, 2 }));
@@ -191,7 +192,7 @@ TEST_F(DisplayTest, TrayMouseReachesTheOwnerAsItsCallbackMessage)
     HWND owner = CreateWindowEx(0, "TrayOwner", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     TrayIcon icon { owner, 42, WM_APP + 7, nullptr, "tip" };
     std::thread other([&] { deliver_tray_mouse(icon, WM_LBUTTONDBLCLK); });
-    other.join();
+    platform::testing::join_within(other, "delivering tray mouse input from another thread");
     deliver_tray_mouse(TrayIcon { owner, 43, 0, nullptr, "no callback" }, WM_RBUTTONUP);
     platform::testing::pump_until_idle();
     ASSERT_EQ(received.size(), 1u);

@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "platform/user/BoundedWaits.h"
 
 #include "platform/framework/DialogManager.h"
 #include "platform/system/Kernel.h"
@@ -296,7 +297,8 @@ TEST_F(WndTest, ThreadsRunWithAWaitableHandle)
     thread->m_bAutoDelete = FALSE;
     EXPECT_EQ(ran.load(), 0);
     thread->ResumeThread();
-    EXPECT_EQ(WaitForSingleObject(thread->m_hThread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(platform::testing::wait_object_within(thread->m_hThread, platform::testing::kGenerousBound, "a resumed thread"),
+        WAIT_OBJECT_0);
     EXPECT_EQ(ran.load(), 4);
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeThread(thread->m_hThread, &code));

@@ -1,4 +1,5 @@
 #include "platform/system/DebugOutput.h"
+#include "platform/user/BoundedWaits.h"
 
 #include "platform/system/WindowsFormat.h"
 
@@ -35,8 +36,8 @@ TEST(DebugOutput, CapturesWholeLinesFromEveryThread)
             OutputDebugString(line.c_str());
     };
     std::thread a(writer, 'a'), b(writer, 'b');
-    a.join();
-    b.join();
+    platform::testing::join_within(a, "a thread writing trace lines");
+    platform::testing::join_within(b, "a thread writing trace lines");
     OutputDebugString("no line feed");
     auto lines = capture.lines();
     ASSERT_EQ(lines.size(), 401u);

@@ -1,4 +1,5 @@
 #include "platform/system/Kernel.h"
+#include "platform/user/BoundedWaits.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Process.h"
 #include "platform/system/ProcessLetters.h"
@@ -112,7 +113,7 @@ TEST(WindowRecords, DeadProcessesRecordsAreRemoved)
     pid_t const gone = ::fork();
     if (gone == 0)
         ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
+    ASSERT_TRUE(platform::testing::wait_for_child(gone, platform::testing::kGenerousBound));
     auto const write = [&](std::string const& name, std::string const& text) { std::ofstream(dir + "/" + name) << text; };
     auto const record = [](std::uint32_t pid, std::uint64_t time) {
         return platform::system::format_process_windows({ pid, time, {} });

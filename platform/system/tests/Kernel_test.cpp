@@ -1,4 +1,5 @@
 #include "platform/system/Kernel.h"
+#include "platform/user/BoundedWaits.h"
 #include "platform/system/Process.h"
 #include "platform/user/Clock.h"
 #include "platform/user/KernelObject.h"
@@ -42,11 +43,11 @@ TEST_F(KernelTest, AWaitingThreadWakesWhenAnotherThreadSignals)
 {
     HANDLE event = CreateEvent(nullptr, FALSE, FALSE, "Wake");
     DWORD result = 0;
-    std::thread waiter([&] { result = WaitForSingleObject(event, INFINITE); });
+    std::thread waiter([&] { result = platform::testing::wait_object_within(event, platform::testing::kGenerousBound, "a wait for a named event"); });
     HANDLE other = OpenEvent(EVENT_ALL_ACCESS, FALSE, "Wake");
     ASSERT_NE(other, nullptr);
     SetEvent(other);
-    waiter.join();
+    platform::testing::join_within(waiter, "a thread waiting for a named event");
     EXPECT_EQ(result, WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT); // consumed by the waiter
     CloseHandle(other);
@@ -83,20 +84,22 @@ TEST_F(KernelTest, MutexBelongsToOneThreadAtATime)
     EXPECT_EQ(WaitForSingleObject(mutex, 0), WAIT_OBJECT_0); // recursive for its owner
     DWORD other_wait = 0;
     BOOL other_release = TRUE;
-    std::thread([&] {
+    std::thread other([&] {
         other_wait = WaitForSingleObject(mutex, 0);
         other_release = ReleaseMutex(mutex);
-    }).join();
+    });
+    platform::testing::join_within(other, "taking an owned mutex on another thread");
     EXPECT_EQ(other_wait, WAIT_TIMEOUT);
     EXPECT_FALSE(other_release);
     EXPECT_TRUE(ReleaseMutex(mutex));
     EXPECT_TRUE(ReleaseMutex(mutex));
     EXPECT_FALSE(ReleaseMutex(mutex));
     EXPECT_EQ(GetLastError(), ERROR_NOT_OWNER);
-    std::thread([&] {
+    std::thread again([&] {
         other_wait = WaitForSingleObject(mutex, 0);
         other_release = ReleaseMutex(mutex);
-    }).join();
+    });
+    platform::testing::join_within(again, "taking a released mutex on another thread");
     EXPECT_EQ(other_wait, WAIT_OBJECT_0);
     EXPECT_TRUE(other_release);
     CloseHandle(mutex);
@@ -111,21 +114,26 @@ TEST_F(KernelTest, SecondProcessSeesTheMutexAndWakesTheFirst)
     char first_line[] = "SysHelper.exe";
     ASSERT_TRUE(CreateProcess(nullptr, first_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &first));
     HANDLE started[] = { ready, first.hProcess };
-    ASSERT_EQ(WaitForMultipleObjects(2, started, FALSE, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(platform::testing::wait_any_within(2, started, platform::testing::kGenerousBound, "the first helper's start"),
+        WAIT_OBJECT_0);
 
     ::setenv("ZORVEL_HELPER_MODE", "second-instance", 1);
     PROCESS_INFORMATION second {};
     char second_line[] = "SysHelper.exe -s";
     ASSERT_TRUE(CreateProcess(nullptr, second_line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &second));
-    ASSERT_EQ(WaitForSingleObject(second.hProcess, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(platform::testing::wait_object_within(second.hProcess, platform::testing::kGenerousBound, "the second helper"),
+        WAIT_OBJECT_0);
     DWORD code = 0;
     GetExitCodeProcess(second.hProcess, &code);
     EXPECT_EQ(code, 10u) << "the second process did not see the first's mutex";
-    EXPECT_EQ(WaitForSingleObject(woke, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(platform::testing::wait_object_within(woke, platform::testing::kGenerousBound, "the first helper's wake-up"),
+        WAIT_OBJECT_0);
 
     // Killed without closing anything, the first process leaves no mutex behind.
     ASSERT_TRUE(TerminateProcess(first.hProcess, 1));
-    ASSERT_EQ(WaitForSingleObject(first.hProcess, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(platform::testing::wait_object_within(first.hProcess, platform::testing::kGenerousBound,
+                  "the first helper after TerminateProcess"),
+        WAIT_OBJECT_0);
     HANDLE mutex = CreateMutex(nullptr, FALSE, "KT90");
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
     for (HANDLE handle : { mutex, ready, woke, first.hProcess, first.hThread, second.hProcess, second.hThread })
@@ -164,15 +172,16 @@ TEST_F(KernelTest, NamedEventWaiterSleepsUntilAnotherProcessSetsIt)
     std::uint64_t wakeups = 0;
     std::thread waiter([&] {
         // A long bound rather than INFINITE: a lost wake-up fails the test instead of hanging it,
-        // and a waiter that polled would still count its wake-ups meanwhile.
-        result = WaitForSingleObject(event, 30000);
+        // and a waiter that polled would still count its wake-ups meanwhile. It outlasts the four
+        // helper runs below, each of which may take a while on a loaded machine.
+        result = WaitForSingleObject(event, 120000);
         wakeups = platform::wait_wakeups();
     });
     // Real processes started and ended meanwhile take far longer than a polling period.
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(run_helper("set-event", "NoSuchEvent"), 1u);
     EXPECT_EQ(run_helper("set-event", "IdleWaiter"), 0u);
-    waiter.join();
+    platform::testing::join_within(waiter, "a thread waiting for an event set by another process");
     EXPECT_EQ(result, WAIT_OBJECT_0);
     EXPECT_LE(wakeups, 1u);
     EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "auto-reset event stayed set";

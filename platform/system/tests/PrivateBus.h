@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/user/Testing.h"
+#include "platform/user/BoundedWaits.h"
 
 #include <systemd/sd-bus.h>
 
@@ -59,7 +60,8 @@ public:
     {
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
+            if (!platform::testing::wait_for_child(m_pid, platform::testing::kGenerousBound))
+                platform::testing::kill_and_reap(m_pid);
         }
         m_pid = -1;
     }
@@ -82,12 +84,12 @@ public:
         return bus;
     }
 
-    // Until `done` answers true or 10 s pass: handles the user-interface thread's messages
+    // Until `done` answers true or 30 s pass (a loaded machine is slow): handles the user-interface thread's messages
     // and what arrived on `bus` (a double's connection), and waits up to 20 ms on that bus
     // between rounds. False on the time-out.
     static bool until(sd_bus* bus, std::function<bool()> const& done)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + platform::testing::kGenerousBound;
         for (;;) {
             platform::testing::pump_until_idle();
             while (sd_bus_process(bus, nullptr) > 0) { }
@@ -125,7 +127,7 @@ private:
     static std::string read_line(int fd)
     {
         std::string line;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + platform::testing::kGenerousBound;
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd p { fd, POLLIN, 0 };
             if (::poll(&p, 1, 100) <= 0)

@@ -1,4 +1,5 @@
 #include "platform/system/Process.h"
+#include "platform/user/BoundedWaits.h"
 
 #include "platform/system/CommandLine.h"
 #include "platform/system/IniDocument.h"
@@ -125,7 +126,8 @@ TEST_F(ProcessTest, WinExecPassesExactlyTheArgumentsOfTheLineAndTheProgramCanBeF
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
     ASSERT_NE(process, nullptr);
     ::close(hold);
-    EXPECT_EQ(WaitForSingleObject(process, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(platform::testing::wait_object_within(process, platform::testing::kGenerousBound, "the released helper"),
+        WAIT_OBJECT_0);
     CloseHandle(process);
     EXPECT_EQ(find_process_id_by_name((name + ".exe").c_str()), 0u);
 }
@@ -183,16 +185,15 @@ TEST_F(ProcessTest, OpenProcessOpensRunningProcessesOnly)
     if (child == 0)
         ::_exit(0);
     ASSERT_GT(child, 0);
-    siginfo_t info {};
     // Waits for the end without reaping: the child stays a zombie until waitpid below.
-    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    ASSERT_TRUE(platform::testing::process_ends_within(child, platform::testing::kGenerousBound));
     for (DWORD pid : { static_cast<DWORD>(child), DWORD { 0 } }) {
         SCOPED_TRACE(pid);
         SetLastError(0);
         EXPECT_EQ(OpenProcess(SYNCHRONIZE, FALSE, pid), nullptr);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     }
-    ::waitpid(child, nullptr, 0);
+    ::waitpid(child, nullptr, WNOHANG); // ended above: reaped at once
 }
 
 // What OpenProcess should answer for `pid`, read from /proc another way: a process whose
@@ -292,8 +293,7 @@ TEST_F(ProcessTest, AnOpenedProcessThatEndsNoLongerAnswersItsName)
     EXPECT_STREQ(name, "platform_system_tests.exe");
 
     ::close(hold[1]);
-    siginfo_t info {};
-    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    ASSERT_TRUE(platform::testing::process_ends_within(child, platform::testing::kGenerousBound));
     for (bool reaped : { false, true }) {
         SCOPED_TRACE(reaped ? "reaped" : "not yet reaped");
         SetLastError(0);
@@ -305,7 +305,7 @@ TEST_F(ProcessTest, AnOpenedProcessThatEndsNoLongerAnswersItsName)
         DWORD session = 0;
         EXPECT_FALSE(ProcessIdToSessionId(static_cast<DWORD>(child), &session));
         EXPECT_EQ(WaitForSingleObject(process, 0), WAIT_OBJECT_0);
-        ::waitpid(child, nullptr, 0);
+        ::waitpid(child, nullptr, WNOHANG); // ended above: reaped at once
     }
     CloseHandle(process);
 }

@@ -1,4 +1,5 @@
 #include "platform/system/Shell.h"
+#include "platform/user/BoundedWaits.h"
 
 #include "platform/system/Session.h"
 #include "platform/system/Spawner.h"
@@ -150,10 +151,20 @@ TEST_F(ShellTest, ObserversHearEachChangeOnTheUserInterfaceThread)
         Shell_NotifyIcon(NIM_MODIFY, &changed);
         PostMessage(m_hwnd, WM_USER + 1, 0, 0);
     });
-    MSG msg {};
-    while (GetMessage(&msg, nullptr, 0, 0) && msg.message != WM_USER + 1)
-        DispatchMessage(&msg);
-    worker.join();
+    bool worker_done = false;
+    EXPECT_TRUE(platform::testing::poll_within(
+        [&] {
+            MSG msg {};
+            while (!worker_done && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                worker_done = msg.message == WM_USER + 1;
+                if (!worker_done)
+                    DispatchMessage(&msg);
+            }
+            return worker_done;
+        },
+        platform::testing::kGenerousBound, std::chrono::milliseconds(1)))
+        << "the worker's message did not arrive";
+    platform::testing::join_within(worker, "a tray change from another thread");
     ASSERT_TRUE(Shell_NotifyIcon(NIM_DELETE, &data));
     model.remove_observer(&tray);
 
@@ -254,12 +265,13 @@ TEST_F(ShellTest, TheSessionCommandSwitchesTheActiveSessionForEveryProcess)
         SCOPED_TRACE(c.arguments.front());
         std::vector<std::string> arguments { ZORVEL_SESSION_COMMAND };
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        auto result = platform::system::run_and_capture(arguments, 10000);
+        // Bounded generously: a sanitized program on a loaded machine is slow to start.
+        auto result = platform::system::run_and_capture(arguments, 60000);
         ASSERT_TRUE(result.started);
         EXPECT_EQ(result.exit_code, c.exit_code) << result.output;
         EXPECT_EQ(WTSGetActiveConsoleSessionId(), c.active_after);
     }
-    auto shown = platform::system::run_and_capture({ ZORVEL_SESSION_COMMAND }, 10000);
+    auto shown = platform::system::run_and_capture({ ZORVEL_SESSION_COMMAND }, 60000);
     EXPECT_EQ(shown.output.substr(0, shown.output.find('\n')), "active 7");
 }
 

@@ -3,13 +3,15 @@
 // ZORVEL_HELPER_MODE:
 //   first-instance   take the mutex "KT90", create the auto-reset event "ShowUIEvent", set
 //                    "HelperReady", wait for "ShowUIEvent", set "HelperWoke", then wait for
-//                    "HelperExit" (the test usually kills it first).
+//                    "HelperExit" (the test usually kills it first); each wait gives up
+//                    after 30 s.
 //   second-instance  create "KT90"; when it exists, signal "ShowUIEvent" and exit 10, else exit 20.
 //   service-state    exit with the state of the service named by argv[1].
 //   set-event        set the named event argv[1] and exit 0 (1 when it does not exist).
 //   window-owner     create a top-level window titled "Tarsel SoftAP Utility" (class
 //                    "HelperWindow"), set "HelperReady", count WM_COMMAND 32771 until
-//                    WM_USER+5 arrives, then exit with 0x20 plus the count.
+//                    WM_USER+5 arrives, then exit with 0x20 plus the count (6 when it has
+//                    not arrived within 30 s).
 #include "platform/system/Kernel.h"
 #include "platform/system/Services.h"
 #include "platform/user/Messages.h"
@@ -18,6 +20,10 @@
 #include <cstring>
 
 namespace {
+
+// How long the helper waits for its test at most: a test that failed before signalling leaves
+// no helper running.
+constexpr DWORD helper_bound_ms = 30000;
 
 void set_named(char const* name)
 {
@@ -45,10 +51,11 @@ int first_instance()
     HANDLE show = CreateEvent(nullptr, FALSE, FALSE, "ShowUIEvent");
     HANDLE leave = CreateEvent(nullptr, TRUE, FALSE, "HelperExit");
     set_named("HelperReady");
-    if (WaitForSingleObject(show, INFINITE) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(show, helper_bound_ms) != WAIT_OBJECT_0)
         return 3;
     set_named("HelperWoke");
-    WaitForSingleObject(leave, INFINITE);
+    // The test usually kills the helper first; one it forgets ends on its own.
+    WaitForSingleObject(leave, helper_bound_ms);
     CloseHandle(show);
     CloseHandle(mutex);
     return 0;
@@ -77,6 +84,7 @@ int service_state(char const* name)
 }
 
 constexpr UINT helper_done = WM_USER + 5;
+constexpr UINT_PTR give_up_timer = 1;
 int launch_commands = 0;
 
 LRESULT helper_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
@@ -85,6 +93,8 @@ LRESULT helper_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
         ++launch_commands;
     if (message == helper_done)
         PostQuitMessage(0x20 + launch_commands);
+    if (message == WM_TIMER && wparam == give_up_timer)
+        PostQuitMessage(6);
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
@@ -98,6 +108,8 @@ int window_owner()
     HWND hwnd = CreateWindowEx(0, "HelperWindow", "Tarsel SoftAP Utility", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     if (!hwnd)
         return 5;
+    // The loop ends when the test says so, or when the test has not said so within the bound.
+    SetTimer(hwnd, give_up_timer, helper_bound_ms, nullptr);
     set_named("HelperReady");
     MSG msg {};
     while (GetMessage(&msg, nullptr, 0, 0))

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "platform/user/BoundedWaits.h"
 
 #include <atomic>
 #include <map>
@@ -40,7 +41,7 @@ TEST_F(CoreTest, PostsFromEightThreadsArriveOnceInOrderPerSender)
         });
     }
     for (auto& t : threads)
-        t.join();
+        platform::testing::join_within(t, "a thread posting messages");
     pump_until_idle();
     ASSERT_EQ(seen.size(), senders);
     for (auto const& [sender, sequence] : seen) {
@@ -87,11 +88,13 @@ TEST_F(CoreTest, CrossThreadSendBlocksUntilHandledAndReturnsTheResult)
         returned = true;
     });
     // The sender waits until this thread looks at its queue.
-    while (!returned) {
-        pump_until_idle();
-        std::this_thread::yield();
-    }
-    sender.join();
+    ASSERT_TRUE(platform::testing::poll_within(
+        [&] {
+            pump_until_idle();
+            return returned.load() != 0;
+        },
+        platform::testing::kGenerousBound, std::chrono::milliseconds(1)));
+    platform::testing::join_within(sender, "a cross-thread send");
     EXPECT_EQ(result.load(), 42);
     EXPECT_FALSE(InSendMessage());
 }
@@ -116,11 +119,13 @@ TEST_F(CoreTest, CrossThreadSendToAWindowDestroyedMeanwhileFails)
         error = GetLastError();
         done = 1;
     });
-    while (!done) {
-        pump_until_idle();
-        std::this_thread::yield();
-    }
-    sender.join();
+    ASSERT_TRUE(platform::testing::poll_within(
+        [&] {
+            pump_until_idle();
+            return done.load() != 0;
+        },
+        platform::testing::kGenerousBound, std::chrono::milliseconds(1)));
+    platform::testing::join_within(sender, "cross-thread sends to a window destroyed meanwhile");
     EXPECT_EQ(first.load(), 7);
     EXPECT_EQ(second.load(), 0);
     EXPECT_EQ(error.load(), ERROR_INVALID_WINDOW_HANDLE);
@@ -197,11 +202,13 @@ TEST_F(CoreTest, BroadcastsReachEveryTopLevelWindowFromAnyThread)
         platform::user::broadcast(WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
         done = true;
     });
-    while (!done) {
-        pump_until_idle();
-        std::this_thread::yield();
-    }
-    raiser.join();
+    ASSERT_TRUE(platform::testing::poll_within(
+        [&] {
+            pump_until_idle();
+            return done.load() != 0;
+        },
+        platform::testing::kGenerousBound, std::chrono::milliseconds(1)));
+    platform::testing::join_within(raiser, "a broadcast from another thread");
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(count_of(a, WM_POWERBROADCAST), 1);
     EXPECT_EQ(count_of(b, WM_POWERBROADCAST), 1);
@@ -219,7 +226,7 @@ TEST_F(CoreTest, CallsPostedToTheUserInterfaceThreadRunThereWithoutTheSenderWait
         platform::user::post_to_ui_thread([&] { order.push_back(1); ran_on = GetCurrentThreadId(); });
         platform::user::post_to_ui_thread([&] { order.push_back(2); });
     });
-    poster.join();
+    platform::testing::join_within(poster, "posting calls to the user-interface thread");
     EXPECT_TRUE(order.empty());
     pump_until_idle();
     EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
@@ -235,7 +242,7 @@ TEST_F(CoreTest, WindowsBelongToTheUserInterfaceThread)
         made = make_top("other");
         error = GetLastError();
     });
-    other.join();
+    platform::testing::join_within(other, "a window made on another thread");
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(error, ERROR_WINDOW_OF_OTHER_THREAD);
 }

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "platform/user/BoundedWaits.h"
 
 #include <atomic>
 #include <thread>
@@ -184,10 +185,14 @@ TEST_F(CoreTest, AnotherThreadWaitsForAModalLoopWithoutALoopOfItsOwn)
     std::atomic<int> result { 0 };
     std::thread worker([&] { result = run_modal_loop(child, platform::user::MLF_SHOWONIDLE); });
     // The worker's show request arrives as a cross-thread call; then end the loop from here.
-    while (!IsWindowVisible(child))
-        pump_until_idle();
+    ASSERT_TRUE(platform::testing::poll_within(
+        [&] {
+            pump_until_idle();
+            return IsWindowVisible(child) != FALSE;
+        },
+        platform::testing::kGenerousBound, std::chrono::milliseconds(1)));
     end_modal_loop(child, 1);
-    worker.join();
+    platform::testing::join_within(worker, "a modal loop on another thread");
     EXPECT_EQ(result.load(), 1);
 }
 
@@ -201,11 +206,15 @@ TEST_F(CoreTest, DestroyingTheOwnerEndsAWaitWithCancel)
         started = true;
         result = run_modal_loop(child, 0);
     });
-    while (!started || !platform::user::in_modal_loop(child))
-        pump_until_idle();
+    ASSERT_TRUE(platform::testing::poll_within(
+        [&] {
+            pump_until_idle();
+            return started && platform::user::in_modal_loop(child);
+        },
+        platform::testing::kGenerousBound, std::chrono::milliseconds(1)));
     pump_until_idle();
     DestroyWindow(owner);
-    worker.join();
+    platform::testing::join_within(worker, "a modal loop whose owner was destroyed");
     EXPECT_EQ(result.load(), IDCANCEL);
 }
 

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "platform/user/BoundedWaits.h"
 
 #include <atomic>
 #include <thread>
@@ -61,7 +62,7 @@ TEST_F(CoreTest, SleepOnAnotherThreadReturnsWhenTheClockPassesItsDeadline)
     clock->advance(4999);
     EXPECT_FALSE(woke.load());
     clock->advance(1);
-    sleeper.join();
+    platform::testing::join_within(sleeper, "a sleep past its deadline");
     EXPECT_TRUE(woke.load());
 }
 
@@ -72,7 +73,7 @@ TEST_F(CoreTest, ThreadHandlesAreWaitable)
     HANDLE thread = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD { return *static_cast<DWORD*>(p) + 1; }, &input, 0, &id);
     ASSERT_NE(thread, nullptr);
     EXPECT_NE(id, 0u);
-    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(platform::testing::wait_object_within(thread, platform::testing::kGenerousBound, "a thread returning at once"), WAIT_OBJECT_0);
     DWORD code = 0;
     EXPECT_TRUE(GetExitCodeThread(thread, &code));
     EXPECT_EQ(code, 42u);

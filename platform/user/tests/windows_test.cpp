@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "platform/user/BoundedWaits.h"
 
 #include <string>
 #include <thread>
@@ -142,7 +143,7 @@ TEST_F(CoreTest, WindowTextIsReadableFromAnyThread)
         seen = buffer;
         EXPECT_EQ(FindWindow(nullptr, "second"), top);
     });
-    reader.join();
+    platform::testing::join_within(reader, "reading a window's text from another thread");
     EXPECT_EQ(seen, "second");
 }
 

@@ -1,5 +1,6 @@
 // The running program's tray icon, tray menu, single instance and shut-down.
 #include "AppHarness.h"
+#include "platform/user/BoundedWaits.h"
 #include "station/core/tests/LibraryRecorder.h"
 
 #include "platform/controls/common/Menu.h"
@@ -157,12 +158,13 @@ TEST_F(AppHarness, ChoosingExitInTheMenuEndsTheProgram)
 // again for a bounded time (an outside event, not a timer of ours).
 static unsigned threads_once_settled(unsigned limit)
 {
-    auto const give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    unsigned count = platform::system::process_status(std::uint32_t(::getpid())).threads;
-    while (count > limit && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::yield();
-        count = platform::system::process_status(std::uint32_t(::getpid())).threads;
-    }
+    unsigned count = 0;
+    platform::testing::poll_within(
+        [&] {
+            count = platform::system::process_status(std::uint32_t(::getpid())).threads;
+            return count <= limit;
+        },
+        platform::testing::kGenerousBound, std::chrono::milliseconds(1));
     return count;
 }
 
@@ -229,12 +231,14 @@ TEST_F(AppHarness, ASecondStartOpensTheRunningInstancesWindow)
         ASSERT_NE(event, nullptr);
         SetEvent(event);
         CloseHandle(event);
-        // The waiter thread posts the launch command; wait for it on the queue, a bounded number
-        // of rounds, so that a lost command fails the test instead of hanging it.
-        for (int round = 0; round < 200000 && !(dialog.m_pVxUI && dialog.m_pVxUI->IsWindowVisible()); ++round) {
-            platform::testing::pump_until_idle();
-            std::this_thread::yield();
-        }
+        // The waiter thread posts the launch command; wait for it on the queue, bounded in real
+        // time, so that a lost command fails the test instead of hanging it.
+        platform::testing::poll_within(
+            [&] {
+                platform::testing::pump_until_idle();
+                return dialog.m_pVxUI && dialog.m_pVxUI->IsWindowVisible();
+            },
+            platform::testing::kGenerousBound, std::chrono::milliseconds(1));
         EXPECT_TRUE(dialog.m_pVxUI && dialog.m_pVxUI->IsWindowVisible());
     });
     run({ "-s" });

@@ -6,8 +6,10 @@
 #include "ConnectionHarness.h"
 
 #include "platform/display/Snapshots.h"
+#include "platform/user/BoundedWaits.h"
 #include "station/core/HideDlgIds.h"
 #include "station/survey/DiagnosticDlg.h"
+#include "station/survey/PingScript.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,22 @@ std::string read_file(std::string const& path)
     text << in.rdbuf();
     return text.str();
 }
+
+// The system folder's ping script, waited for in real time. The script is another process, which
+// the test's manual clock does not hold: a timed wait on that clock would give it only a moment
+// of real time, too little on a loaded machine. A script that does not end ends the test run.
+class RealTimePing final : public station::survey::PingScriptRunner {
+public:
+    bool Start(std::string const& command) override { return m_script->Start(command); }
+    std::optional<std::string> Finish() override
+    {
+        platform::testing::Watchdog watchdog(platform::testing::kGenerousBound, "the ping script");
+        return m_script->Finish();
+    }
+
+private:
+    std::unique_ptr<station::survey::PingScriptRunner> m_script = station::survey::MakePingScriptRunner(INFINITE);
+};
 
 class DiagnosticsRun : public ConnectionHarness {
 protected:
@@ -64,6 +82,8 @@ protected:
     void run_diagnostics(std::function<void(HWND)> script)
     {
         on_dialog("Diagnostic Test", [script](HWND hwnd) {
+            if (auto* dlg = dynamic_cast<CDiagnosticDlg*>(CWnd::FromHandlePermanent(hwnd)))
+                dlg->SetPingRunnerFactory([] { return std::make_unique<RealTimePing>(); });
             script(hwnd);
             click(hwnd, CDiagnosticDlg::IDC_CLOSE);
         });

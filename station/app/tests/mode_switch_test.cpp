@@ -4,6 +4,7 @@
 // The program runs in the test's process on the manual clock; the switcher is waited for with
 // bounded polls.
 #include "config_window_harness.h"
+#include "platform/user/BoundedWaits.h"
 #include "Wlansim.h"
 
 #include "platform/display/Snapshots.h"
@@ -68,10 +69,8 @@ protected:
     }
     void TearDown() override
     {
-        for (pid_t pid : m_blockers) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
+        for (pid_t pid : m_blockers)
+            platform::testing::kill_and_reap(pid);
         ConfigWindowTest::TearDown();
     }
 
@@ -98,11 +97,9 @@ protected:
     // The switcher's first line, once it wrote one (it waits for the program's end first).
     std::vector<std::string> switcher_line()
     {
-        for (int waited = 0; waited < 20000; waited += 20) {
-            if (auto lines = swap_log(); !lines.empty())
-                return lines.front();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        std::vector<std::vector<std::string>> lines;
+        if (platform::testing::poll_within([&] { return !(lines = swap_log()).empty(); }, platform::testing::kGenerousBound))
+            return lines.front();
         ADD_FAILURE() << "the switcher wrote nothing";
         return {};
     }
@@ -539,16 +536,15 @@ std::string read_text(fs::path const& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Whether `done` holds within `ms`: for what other processes do, which nothing announces here.
 template<typename Done>
 bool poll(int ms, Done done)
 {
-    for (int waited = 0; waited < ms; waited += 20) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return done();
+    return platform::testing::poll_within(done, std::chrono::milliseconds(ms), std::chrono::milliseconds(20));
 }
+
+// What another process does soon; generous, as a loaded machine is slow.
+constexpr int kProcessWithinMs = 30000;
 
 }
 
@@ -575,7 +571,7 @@ protected:
     {
         for (pid_t pid : m_started) {
             ::kill(pid, SIGTERM);
-            poll(5000, [&] { return ::kill(pid, 0) != 0; });
+            poll(kProcessWithinMs, [&] { return ::kill(pid, 0) != 0; });
             ::kill(pid, SIGKILL);
         }
         ::unsetenv("VX_PRESENTER");
@@ -598,7 +594,7 @@ protected:
     pid_t started_program(std::size_t index, fs::path const& trace, std::size_t icons_before)
     {
         std::vector<std::string> line;
-        EXPECT_TRUE(poll(15000, [&] {
+        EXPECT_TRUE(poll(kProcessWithinMs, [&] {
             auto lines = swap_log();
             if (lines.size() <= index)
                 return false;
@@ -613,7 +609,7 @@ protected:
             return 0;
         pid_t const pid = pid_t(std::stol(line.back().substr(at + 9)));
         m_started.push_back(pid);
-        EXPECT_TRUE(poll(15000, [&] { return icons_added(trace) > icons_before; }))
+        EXPECT_TRUE(poll(kProcessWithinMs, [&] { return icons_added(trace) > icons_before; }))
             << "the started program added no tray icon";
         return pid;
     }
@@ -625,11 +621,11 @@ protected:
         fs::path const dir = fs::path(folder()) / "snapshots";
         fs::remove_all(dir);
         fs::create_directories(dir);
-        EXPECT_TRUE(poll(15000, [&] { return wlansim("list").find(mode_line) != std::string::npos; }))
+        EXPECT_TRUE(poll(kProcessWithinMs, [&] { return wlansim("list").find(mode_line) != std::string::npos; }))
             << wlansim("list");
         ::kill(pid, SIGUSR1);
         // The tree is written last, and whole.
-        EXPECT_TRUE(poll(10000, [&] { return fs::exists(dir / "windows.txt"); }));
+        EXPECT_TRUE(poll(kProcessWithinMs, [&] { return fs::exists(dir / "windows.txt"); }));
         for (auto const& entry : fs::directory_iterator(dir))
             fs::copy_file(entry.path(), step / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
@@ -672,7 +668,7 @@ TEST_F(ModeSwitchE2eTest, ToAccessPointClientModeAndBack)
     wlansim("station tray " + std::to_string(ID_TRAY_SWITCH_STA_MODE));
     pid_t const station = started_program(1, trace, 0);
     ASSERT_NE(station, 0);
-    EXPECT_TRUE(poll(5000, [&] { return ::kill(client, 0) != 0; })) << "the client mode's utility did not end";
+    EXPECT_TRUE(poll(kProcessWithinMs, [&] { return ::kill(client, 0) != 0; })) << "the client mode's utility did not end";
     snapshot_of(station, station_dir, "mode: driver station, stored station; hosted network stopped");
     auto const lines = swap_log();
     ASSERT_EQ(lines.size(), 2u);

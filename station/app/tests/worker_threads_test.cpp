@@ -3,6 +3,7 @@
 // still run beside it and in order, and stopping ends waits, joins every worker and refuses
 // new work. Every wait here is bounded, so a lost wake-up fails instead of hanging.
 #include "station/app/WorkerThreads.h"
+#include "platform/user/BoundedWaits.h"
 
 #include "platform/user/Clock.h"
 #include "platform/user/Testing.h"
@@ -134,7 +135,7 @@ TEST_F(WorkerThreadsTest, StoppingEndsSleepsJoinsAndRefusesUntilRestarted)
         stopped = true;
     }
     stopped_changed.notify_all();
-    watchdog.join();
+    platform::testing::join_within(watchdog, "the stop's watchdog");
     ASSERT_TRUE(done(sleeper));
     EXPECT_EQ(sleeper.get(), 2u) << "the stop did not end the sleep";
     EXPECT_EQ(workers.worker_count(), 0u);

@@ -1,6 +1,7 @@
 // The connection action queue's rules, the packing of the advanced settings, the WPS rotation
 // and the authentication progress ring.
 #include "platform/user/Testing.h"
+#include "platform/user/BoundedWaits.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowCore.h"
 #include "station/core/ActionQueue.h"
@@ -279,7 +280,7 @@ TEST_F(AuthRing, LinesFromSeveralThreadsKeepTheirSlots)
                 ring.announce("thread " + std::to_string(t));
         });
     for (auto& t : threads)
-        t.join();
+        platform::testing::join_within(t, "a thread announcing lines");
     std::vector<int> const indexes = posted();
     ASSERT_EQ(indexes.size(), 100u);
     for (int i = 0; i < 100; ++i)

@@ -1,6 +1,7 @@
 // The hidden-network prompt and the authentication progress window as the configuration window
 // shows them in its lower area, against a scripted library and a recording window.
 #include "PagesTableTest.h"
+#include "platform/user/BoundedWaits.h"
 
 #include "platform/user/Testing.h"
 #include "station/core/AuthStatusRing.h"
@@ -292,8 +293,8 @@ TEST_F(ProgressTest, LinesFromTwoThreadsAreEachListedOnceInOrder)
     };
     std::thread a(announce, "callback");
     std::thread b(announce, "worker");
-    a.join();
-    b.join();
+    platform::testing::join_within(a, "announcing from the callback's thread");
+    platform::testing::join_within(b, "announcing from a worker thread");
     pump();
     std::vector<int> next(2, 0);
     for (std::string const& line : lines()) {

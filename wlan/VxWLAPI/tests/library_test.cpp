@@ -1,6 +1,7 @@
 // The built library, loaded by file name and bound by export name as the program does, run
 // against a scripted world on the manual clock.
 #include "platform/system/Module.h"
+#include "platform/user/BoundedWaits.h"
 #include "platform/system/Services.h"
 #include "platform/user/Testing.h"
 #include "platform/user/User.h"
@@ -104,30 +105,18 @@ LRESULT record_messages(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
-// Blocks until a message of the library reaches `hwnd`'s queue. A watchdog posts an empty
-// message after 10 s, so a lost wake-up fails the test instead of hanging it.
+// Dispatches `hwnd`'s messages until one of the library's has arrived, for at most a generous
+// bound in real time: a lost wake-up fails the test instead of hanging it.
 void wait_for_a_message(HWND hwnd)
 {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!finished.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
-            PostMessage(hwnd, WM_NULL, 0, 0);
-    });
-    MSG msg;
-    while (g_messages.empty() && GetMessage(&msg, hwnd, 0, 0)) {
-        DispatchMessage(&msg);
-        if (msg.message == WM_NULL)
-            break;
-    }
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-    }
-    finished.notify_all();
-    watchdog.join();
+    platform::testing::poll_within(
+        [&] {
+            MSG msg;
+            while (g_messages.empty() && PeekMessage(&msg, hwnd, 0, 0, PM_REMOVE))
+                DispatchMessage(&msg);
+            return !g_messages.empty();
+        },
+        platform::testing::kGenerousBound, std::chrono::milliseconds(1));
 }
 
 class LibraryTest : public ::testing::Test {
@@ -383,9 +372,8 @@ static int run_wlansim(std::vector<std::string> arguments)
     pid_t pid = 0;
     if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "wlansim");
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 // A program that ends without VXWL_DeInitial leaves the library to the process's own end:

@@ -2,6 +2,7 @@
 // the whole log did, a reader that had read part of the log before goes on to the same world,
 // a compaction stopped at any moment leaves a readable log, and appends are never lost.
 #include "wlan/sim/LiveCompaction.h"
+#include "platform/user/BoundedWaits.h"
 #include "wlan/sim/LiveCommands.h"
 #include "wlan/sim/Store.h"
 #include "wlan/sim/World.h"
@@ -273,9 +274,9 @@ TEST_F(LiveCompactionTest, ACompactionKilledBeforeItsRenameLeavesTheLogAsItWas)
         compact_live_log(child, base(), 0, 0);
         ::_exit(0);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "a compaction");
+    ASSERT_TRUE(status);
+    ASSERT_TRUE(WIFSIGNALED(*status));
     EXPECT_EQ(log_text(), before);
     World const whole = fresh(store, 0);
     // The next compaction goes ahead over what the killed one left.
@@ -310,9 +311,9 @@ TEST_F(LiveCompactionTest, AppendsAndCompactionsInSeveralProcessesLoseNothing)
         children.push_back(pid);
     }
     for (pid_t pid : children) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "a writer or compaction");
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     }
     World const world = fresh(store, 0);
     EXPECT_EQ(world.spec().aps.size(), 2u + kWriters * kLines);

@@ -4,6 +4,7 @@
 // is still read, after a while or when the reader is told to; without a counter every call
 // reads, as before there was one.
 #include "wlan/sim/LiveCompaction.h"
+#include "platform/user/BoundedWaits.h"
 #include "wlan/sim/LiveLog.h"
 #include "wlan/sim/LiveSequence.h"
 #include "wlan/sim/Scenario.h"
@@ -76,8 +77,10 @@ bool in_another_process(std::function<bool()> const& write)
     pid_t const pid = ::fork();
     if (pid == 0)
         ::_exit(write() ? 0 : 1);
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (pid < 0)
+        return false;
+    auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "a writer process");
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
 }
 
 }

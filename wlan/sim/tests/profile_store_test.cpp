@@ -1,4 +1,5 @@
 #include "wlan/sim/ProfileStore.h"
+#include "platform/user/BoundedWaits.h"
 
 #include "wlan/profile/ProfileFields.h"
 #include "wlan/sim/Store.h"
@@ -53,8 +54,10 @@ int in_child(F body)
         body();
         ::_exit(0);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    auto const ended = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "a child process");
+    if (!ended)
+        return -SIGKILL;
+    int const status = *ended;
     return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
 

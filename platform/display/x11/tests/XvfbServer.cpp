@@ -1,4 +1,5 @@
 #include "XvfbServer.h"
+#include "platform/user/BoundedWaits.h"
 
 #include <cerrno>
 #include <csignal>
@@ -83,6 +84,6 @@ XvfbServer::~XvfbServer()
     if (m_pid <= 0)
         return;
     ::kill(m_pid, SIGTERM);
-    int status = 0;
-    ::waitpid(m_pid, &status, 0);
+    if (!platform::testing::wait_for_child(m_pid, platform::testing::kGenerousBound))
+        platform::testing::kill_and_reap(m_pid);
 }

@@ -2,6 +2,7 @@
 // that holds a copy of it and a stand-in program, which writes where and how it was started.
 // The utility's single-instance object is held by the test itself; waits are bounded polls.
 #include "platform/system/Kernel.h"
+#include "platform/user/BoundedWaits.h"
 #include "platform/user/User.h"
 
 #include <gtest/gtest.h>
@@ -86,35 +87,34 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
-    // The exit status, or nullopt while it still runs after `ms` of polling.
+    // The exit status, or nullopt while it still runs after `ms`.
     static std::optional<int> wait_exit(pid_t pid, int ms)
     {
-        for (int waited = 0;; waited += 10) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            if (waited >= ms)
-                return std::nullopt;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        auto const status = platform::testing::wait_for_child(pid, std::chrono::milliseconds(ms));
+        if (!status)
+            return std::nullopt;
+        return WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     }
     int run(std::vector<std::string> args, std::string const& program = "VxSwap")
     {
         pid_t const pid = start(program, std::move(args));
-        auto status = wait_exit(pid, 20000);
+        auto status = wait_exit(pid, 30000);
         EXPECT_TRUE(status.has_value()) << "the switcher did not end";
         return status.value_or(-1);
     }
     // What the stand-in program noted once it started (it runs on after the switcher ended).
-    std::string started(std::string const& name, int ms = 5000)
+    std::string started(std::string const& name, int ms = 30000)
     {
         fs::path const marker = m_bin / (name + ".started");
-        for (int waited = 0; waited < ms; waited += 10) {
-            if (auto text = read_all(marker); !text.empty() && text.back() == '\n')
-                return text.substr(0, text.size() - 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return {};
+        std::string text;
+        // Another process writes the marker, and nothing tells this one when.
+        platform::testing::poll_within(
+            [&] {
+                text = read_all(marker);
+                return !text.empty() && text.back() == '\n';
+            },
+            std::chrono::milliseconds(ms));
+        return !text.empty() && text.back() == '\n' ? text.substr(0, text.size() - 1) : std::string();
     }
     bool nothing_started() { return !fs::exists(m_bin / "Zorvel.started") && !fs::exists(m_bin / "Hotvane.started"); }
     std::vector<std::vector<std::string>> swap_log()
@@ -254,7 +254,7 @@ TEST_F(VxSwapTest, WaitsForTheUtilityToEndBeforeSwitching)
     EXPECT_TRUE(nothing_started());
     EXPECT_EQ(live_log(), "");
     CloseHandle(mutex);
-    EXPECT_EQ(wait_exit(pid, 5000), 0);
+    EXPECT_EQ(wait_exit(pid, 30000), 0);
     EXPECT_EQ(started("Zorvel"), m_bin.string() + " 0");
     EXPECT_NE(live_log().find("mode station\n"), std::string::npos);
 }

@@ -1,9 +1,12 @@
 // wlansim as a user runs it: wrong commands and arguments exit 2 with a message in the tool's
 // own words and leave the log alone; accepted ones land in the log and show in `list`.
 #include <gtest/gtest.h>
+#include "platform/user/BoundedWaits.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,10 +23,21 @@ struct ToolRun {
 
 std::string drain(int fd)
 {
+    // To the pipe's end, which comes as the tool ends; a tool that hangs stops the read at the
+    // bound, and its test then fails on what the tool left unsaid.
+    auto const deadline = std::chrono::steady_clock::now() + platform::testing::kGenerousBound;
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+    for (;;) {
+        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable { fd, POLLIN, 0 };
+        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        ssize_t const n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
         text.append(buffer, std::size_t(n));
+    }
     ::close(fd);
     return text;
 }
@@ -63,9 +77,8 @@ protected:
         ::close(err[1]);
         r.out = drain(out[0]);
         r.err = drain(err[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "wlansim");
+        r.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
         return r;
     }
     std::string log()
