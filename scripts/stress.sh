@@ -67,7 +67,7 @@ for path in sys.argv[1:]:
     lines = open(path, errors="replace").read().splitlines()
     if path.endswith(".ctest"):
         # "123/456 Test #17: Name ....***Failed" and its output up to the next status line.
-        status = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.*\s*(\*\*\*\S+.*|\S+.*Timeout.*|Passed.*)$")
+        status = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.*\s*(\S.*)$")
         i = 0
         while i < len(lines):
             m = status.match(lines[i])

@@ -244,7 +244,9 @@ void LibraryHost::sleep_locked(std::unique_lock<std::mutex>& lock)
 {
     auto const due = m_world->next_due();
     m_sleeping_until = due ? *due : std::numeric_limits<std::uint64_t>::max();
-    platform::ParkedScope parked(this, "the library stand-in's sleep until its world's next step", due);
+    // A step already due waits for the next poke, as it always has: no deadline to stop at.
+    std::optional<std::uint64_t> const stop_at = due && *due > now() ? due : std::nullopt;
+    platform::ParkedScope parked(this, "the library stand-in's sleep until its world's next step", stop_at);
     auto const woken = [&] {
         if (m_poked || m_stop)
             return true;
