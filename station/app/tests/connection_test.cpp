@@ -559,7 +559,9 @@ TEST_F(ConnectionHarness, ClosingTheWindowCancelsAPromptsWait)
     on_running([&](CHideDlg& dialog) {
         std::atomic<bool> done { false };
         std::string returned = "unset";
-        std::thread library([&] {
+        // Registered with the clock as the library's own thread is: the clock moves on only
+        // once it has taken the cancelled wait's outcome.
+        std::thread library = platform::start_clock_thread("the library's thread", [&] {
             char out[RS_CALLBACK_OUT_SIZE] {};
             station::core::rsCallBackFunc(RS_CBS_CHANGE_PASSWORD_REQUEST, nullptr, out);
             returned = out;
