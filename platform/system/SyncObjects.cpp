@@ -82,6 +82,7 @@ void EventObject::set()
     {
         std::lock_guard lock(wait_mutex());
         state().store(1);
+        mark_waiters_running();
     }
     notify_waiters();
     if (m_shared) {
@@ -151,6 +152,7 @@ bool MutexObject::release()
         m_owner = 0;
         if (m_owner_fd >= 0)
             ::flock(m_owner_fd, LOCK_UN);
+        mark_waiters_running();
     }
     notify_waiters();
     return true;

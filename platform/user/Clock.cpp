@@ -1,5 +1,6 @@
 #include "platform/user/Clock.h"
 
+#include "platform/user/ClockThreads.h"
 #include "platform/user/MessageQueue.h"
 
 #include <ctime>
@@ -115,7 +116,11 @@ void ManualClock::sleep_until(std::uint64_t deadline_ms)
             advance(deadline_ms - now_ms());
         return;
     }
+    // Parked until the deadline: a test's clock step need not wait for this thread.
+    ParkedScope parked(this, "a clock sleep", deadline_ms);
     std::unique_lock lock(m_mutex);
+    if (m_now_ms.load() < deadline_ms)
+        parked.park();
     m_changed.wait(lock, [&] { return m_now_ms.load() >= deadline_ms; });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/user/KernelObject.h"
 
 #include "platform/user/Clock.h"
+#include "platform/user/ClockThreads.h"
 #include "platform/user/Messages.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowCore.h"
@@ -138,6 +139,10 @@ DWORD wait_for(Objects const& objects, bool wait_all, DWORD timeout_ms)
     std::uint32_t* word = single_wake_word(objects, time);
     if (timeout_ms != 0)
         user::before_block();
+    // Parked while blocked: a thread waiting for an object holds no clock step, nor one
+    // waiting for a time-out the clock has not reached.
+    ParkedScope parked(&wait_condition(), "a kernel-object wait",
+        timeout_ms == INFINITE ? std::nullopt : std::optional<std::uint64_t>(deadline));
     std::unique_lock lock(wait_mutex());
     for (;;) {
         // Read before the check: a change after it moves the word, and the block returns at once.
@@ -156,6 +161,7 @@ DWORD wait_for(Objects const& objects, bool wait_all, DWORD timeout_ms)
             lock.lock();
             continue;
         }
+        parked.park();
         block(lock, objects, timeout_ms, deadline, seen);
     }
 }
@@ -168,8 +174,17 @@ std::mutex& wait_mutex()
     return *mutex;
 }
 
+void mark_waiters_running()
+{
+    wake_parked(&wait_condition());
+}
+
 void notify_waiters()
 {
+    {
+        std::lock_guard lock(wait_mutex());
+        mark_waiters_running();
+    }
     wait_condition().notify_all();
 }
 

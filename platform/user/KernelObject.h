@@ -29,6 +29,10 @@ public:
 std::mutex& wait_mutex();
 // Wakes every waiter to re-check its objects; call after changing a signal state.
 void notify_waiters();
+// Marks the threads parked in waits as running until they look again (ClockThreads.h), so that
+// a test's clock step waits for them. Call with wait_mutex() held, where a signal state changes;
+// notify_waiters does it too, for changes made elsewhere.
+void mark_waiters_running();
 // Wakes every thread of any process blocked on `word` (see KernelObject::wake_word); call
 // after incrementing it.
 void wake_word_waiters(std::uint32_t* word);

@@ -1,6 +1,7 @@
 #include "platform/user/MessageQueue.h"
 
 #include "platform/user/Clock.h"
+#include "platform/user/ClockThreads.h"
 #include "platform/user/Trace.h"
 #include "platform/user/WindowCore.h"
 #include "platform/user/WindowTable.h"
@@ -150,15 +151,19 @@ bool MessageQueue::send_and_wait(std::shared_ptr<SentMessage> const& sent)
             return false;
         m_incoming.push_back(sent);
         m_has_incoming = true;
+        wake_parked(this);
     }
     m_arrived.notify_all();
     before_block();
+    // Parked while it waits: the receiver may be the thread that moves a test's clock.
+    ParkedScope parked(mine.get(), "a SendMessage to another thread");
     for (;;) {
         mine->handle_incoming_sends();
         std::unique_lock lock(mine->m_mutex);
         if (sent->done)
             return !sent->failed;
         if (mine->m_incoming.empty()) {
+            parked.park();
             ++mine->m_waiters;
             mine->m_arrived.wait(lock);
             --mine->m_waiters;
@@ -174,6 +179,7 @@ bool MessageQueue::send_later(std::shared_ptr<SentMessage> const& sent)
             return false;
         m_incoming.push_back(sent);
         m_has_incoming = true;
+        wake_parked(this);
     }
     m_arrived.notify_all();
     return true;
@@ -189,6 +195,7 @@ void MessageQueue::complete(std::shared_ptr<SentMessage> const& sent, LRESULT re
         sent->result = result;
         sent->failed = failed;
         sent->done = true;
+        wake_parked(sender.get());
     }
     sender->m_arrived.notify_all();
 }

@@ -16,6 +16,7 @@ void ThreadObject::finish(DWORD exit_code)
         std::lock_guard lock(wait_mutex());
         m_exit_code = exit_code;
         m_finished = true;
+        mark_waiters_running();
     }
     notify_waiters();
 }

@@ -90,8 +90,9 @@ void take_text(std::array<char, N>& to, void const* from)
 // Event 20: the library waits here for the user's new password. Cancel leaves `out` empty.
 void change_password(char* out)
 {
-    auto thread = station::app::WorkerThreads::the().start(ChangePasswordThread);
-    if (!thread.valid() || thread.get() != 1 || !out)
+    auto& workers = station::app::WorkerThreads::the();
+    auto thread = workers.start(ChangePasswordThread);
+    if (!thread.valid() || workers.result(thread) != 1 || !out)
         return;
     WLANPROFILE current {};
     if (g_pHideDlg && g_pHideDlg->config_window() && g_pHideDlg->CopyProfile(current)) {

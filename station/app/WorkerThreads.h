@@ -6,7 +6,9 @@
 // procedures are taken in the order they were started. Tear-down stops them all before the
 // library goes: their sleeps end early, a prompt's wait ends as Cancel, the workers end and are
 // joined, and nothing starts afterwards, so the library's own thread is never left waiting for
-// one. Workers reach windows only by posting messages.
+// one. Workers reach windows only by posting messages. Workers are registered with the platform
+// clock from the moment they are made, and parked while idle or asleep, so a test's clock step
+// waits until each has reached its next sleep.
 #pragma once
 
 #include "platform/user/Types.h"
@@ -28,14 +30,18 @@ public:
     using Procedure = UINT (*)(LPVOID);
 
     static WorkerThreads& the();
-    WorkerThreads() = default;
+    WorkerThreads();
     ~WorkerThreads();
     WorkerThreads(WorkerThreads const&) = delete;
     WorkerThreads& operator=(WorkerThreads const&) = delete;
 
     // Runs `procedure` on a worker; an invalid future once stopping.
     std::shared_future<UINT> start(Procedure procedure);
-    // Waits `ms` of the platform clock; false, early, when the workers are being stopped.
+    // The result of a started procedure, waited for as a parked wait: the caller (the
+    // library's thread in a callback) holds no clock step while a worker waits for the user.
+    UINT result(std::shared_future<UINT> const& started);
+    // Waits `ms` of the platform clock, from the clock's time when called; false, early, when
+    // the workers are being stopped.
     bool sleep(DWORD ms);
     bool stopping() const;
     // Ends every sleep and prompt wait, lets the workers finish what they were given, joins
@@ -51,6 +57,7 @@ public:
 
 private:
     void serve();
+    void wake_all_locked();
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake; // sleeps
@@ -60,6 +67,8 @@ private:
     std::deque<std::packaged_task<UINT()>> m_waiting;
     std::size_t m_idle { 0 };
     std::vector<std::thread> m_workers;
+    // Wakes the sleepers when a manual clock moves.
+    int m_clock_listener { 0 };
 };
 
 }

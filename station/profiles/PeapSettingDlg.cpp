@@ -1,5 +1,7 @@
 #include "station/profiles/PeapSettingDlg.h"
 
+#include "platform/user/ClockThreads.h"
+
 #include "platform/user/WindowCore.h"
 #include "station/core/CtrlHelpers.h"
 #include "station/core/UiStr.h"
@@ -202,6 +204,7 @@ void CPeapSettingDlg::EndWait(int result)
         std::lock_guard lock(answer().mutex);
         if (answer().result == 0)
             answer().result = result;
+        platform::wake_parked(&answer());
     }
     answer().given.notify_all();
     if (m_hWnd && ContinueModal())
@@ -232,7 +235,14 @@ void CPeapSettingDlg::BeginWait()
 int CPeapSettingDlg::WaitForAnswer()
 {
     std::unique_lock lock(answer().mutex);
-    answer().given.wait(lock, [] { return answer().result != 0; });
+    // Parked: the answer comes from the user-interface thread, which a test drives.
+    platform::ParkedScope parked(&answer(), "waiting for the password prompt's answer");
+    answer().given.wait(lock, [&] {
+        if (answer().result != 0)
+            return true;
+        parked.park();
+        return false;
+    });
     return answer().result;
 }
 
@@ -249,6 +259,7 @@ void CPeapSettingDlg::AbortWaits()
         std::lock_guard lock(answer().mutex);
         if (answer().result == 0)
             answer().result = 2;
+        platform::wake_parked(&answer());
     }
     answer().given.notify_all();
 }

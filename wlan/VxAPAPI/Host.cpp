@@ -105,8 +105,10 @@ using wlan::vxap::g_log_mutex;
 
 // [SECTION] Test hooks beyond the contract.
 
-// Waits until everything due at the current time is delivered.
-VXAP_API void VXSIM_Settle(void) { wlan::vxap::host().settle(); }
+// Waits until everything due at the current time is delivered, or the library's thread waits
+// in a callback for the program; 0 when it is still busy after a generous bound of real time,
+// else 1.
+VXAP_API int VXSIM_Settle(void) { return wlan::vxap::host().settle() ? 1 : 0; }
 
 VXAP_API int VXSIM_ApCallCount(void)
 {

@@ -292,8 +292,10 @@ VXWL_CHECK_TYPE(HostedNetworkStopUsing);
 VXWL_CHECK_TYPE(WriteExtAPConfig);
 VXWL_CHECK_TYPE(HostedNetworkQueryStatus);
 
-// Test hook beyond the contract: waits until everything due at the current time is delivered.
-VXWL_API void VXSIM_Settle(void) { Library::get().settle(); }
+// Test hook beyond the contract: waits until everything due at the current time is delivered,
+// or the library's thread waits in a callback for the program; 0 when it is still busy after
+// a generous bound of real time, else 1.
+VXWL_API int VXSIM_Settle(void) { return Library::get().settle() ? 1 : 0; }
 // Test hook beyond the contract: how often the library's thread has woken.
 VXWL_API unsigned long long VXSIM_Wakeups(void) { return Library::get().wakeups(); }
 // Test hook beyond the contract: how often the library has opened the live command log.

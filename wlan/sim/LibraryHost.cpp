@@ -119,7 +119,11 @@ LibraryHost::LibraryHost(Audience role, Observer observer)
     // The log's past commands leave their state; their messages were for the programs that
     // ran then (an exit request must not end every later start).
     m_world->take_outgoing();
-    m_thread = std::thread([this] { run(); });
+    m_ticket = platform::enrol_clock_thread("the library stand-in's thread");
+    m_thread = std::thread([this] {
+        platform::ClockThreadScope registered(m_ticket);
+        run();
+    });
 }
 
 LibraryHost::~LibraryHost()
@@ -129,6 +133,7 @@ LibraryHost::~LibraryHost()
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
+        platform::wake_parked(this);
     }
     m_wake.notify_all();
     if (m_thread.joinable())
@@ -193,6 +198,7 @@ void LibraryHost::collect_locked()
         return;
     m_outbox.insert(m_outbox.end(), out.begin(), out.end());
     m_poked = true;
+    platform::wake_parked(this);
     m_wake.notify_all();
 }
 
@@ -201,6 +207,7 @@ void LibraryHost::poke()
     {
         std::lock_guard lock(m_mutex);
         m_poked = true;
+        platform::wake_parked(this);
     }
     m_wake.notify_all();
 }
@@ -213,6 +220,7 @@ void LibraryHost::on_live_letter()
         std::lock_guard lock(m_mutex);
         m_live->look_again();
         m_poked = true;
+        platform::wake_parked(this);
     }
     m_wake.notify_all();
 }
@@ -224,17 +232,27 @@ void LibraryHost::wake_if_sooner_locked()
         return;
     if (auto due = m_world->next_due(); due && *due < m_sleeping_until) {
         m_poked = true;
+        platform::wake_parked(this);
         m_wake.notify_all();
     }
 }
 
 // Until the world's next step is due, or until poked. A manual clock moves only when a test
-// moves it, and its listener pokes the thread then; nothing is due in real time.
+// moves it, and its listener pokes the thread then; nothing is due in real time. Parked until
+// that step: a test's clock step stops there and waits for the thread to look.
 void LibraryHost::sleep_locked(std::unique_lock<std::mutex>& lock)
 {
     auto const due = m_world->next_due();
     m_sleeping_until = due ? *due : std::numeric_limits<std::uint64_t>::max();
-    auto const woken = [&] { return m_poked || m_stop; };
+    // A step already due waits for the next poke, as it always has: no deadline to stop at.
+    std::optional<std::uint64_t> const stop_at = due && *due > now() ? due : std::nullopt;
+    platform::ParkedScope parked(this, "the library stand-in's sleep until its world's next step", stop_at);
+    auto const woken = [&] {
+        if (m_poked || m_stop)
+            return true;
+        parked.park();
+        return false;
+    };
     if (!due || platform::clock().is_manual()) {
         m_wake.wait(lock, woken);
     } else {
@@ -329,17 +347,27 @@ void LibraryHost::deliver_callback(rsCallBackFunc callback, sim::Outgoing const&
     with_world([&](sim::World& w, std::uint64_t t) { w.callback_answered(o.code, answer, t); });
 }
 
-void LibraryHost::settle()
+bool LibraryHost::settle(std::chrono::milliseconds bound)
 {
+    auto const give_up = std::chrono::steady_clock::now() + bound;
     std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [&] {
+    for (;;) {
         if (m_stop)
             return true;
         sync_locked();
         collect_locked();
         // The thread asleep with nothing left to look at.
-        return m_outbox.empty() && !m_delivering && !m_poked && m_sleeping_until != 0;
-    });
+        if (m_outbox.empty() && !m_delivering && !m_poked && m_sleeping_until != 0)
+            return true;
+        // Or waiting in a callback for something only the test can bring about.
+        if (m_delivering && platform::clock_thread_parked(m_ticket))
+            return true;
+        if (std::chrono::steady_clock::now() >= give_up)
+            return false;
+        // The thread tells when it goes to sleep; a wait it parks in inside a callback it
+        // does not, so the look is repeated shortly.
+        m_idle.wait_for(lock, std::chrono::milliseconds(1));
+    }
 }
 
 }

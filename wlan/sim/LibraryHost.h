@@ -5,10 +5,12 @@
 // addresses to its program.
 // The thread sleeps until the world's next step is due, for ever when none is; whatever may
 // bring a step nearer wakes it: a call that scheduled one sooner, a letter from wlansim that
-// the live log grew, a manual clock that moved. One lock guards the world; it is never held
+// the live log grew, a manual clock that moved. It is registered with the clock and parked
+// while it sleeps, so a test's clock step stops at the world's next step and waits for it. One lock guards the world; it is never held
 // while the program is called back.
 #pragma once
 
+#include "platform/user/ClockThreads.h"
 #include "platform/user/Types.h"
 #include "wlan/api/Callback.h"
 #include "wlan/sim/LiveCommands.h"
@@ -16,6 +18,7 @@
 #include "wlan/sim/Store.h"
 #include "wlan/sim/World.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -68,10 +71,12 @@ public:
     // The folder this library was loaded from, without a trailing separator.
     static std::string library_folder();
 
-    // Returns once everything due at the current time has been delivered and the library's
-    // thread sleeps again. Tests call it after moving the manual clock; it waits for the
-    // thread, never for time to pass.
-    void settle();
+    // Returns true once everything due at the current time has been delivered and the
+    // library's thread sleeps again, or waits in a callback for something the platform sees
+    // (the program's user-interface thread, a prompt's answer): that thread needs the test to
+    // go on. Tests call it after moving the manual clock; it waits for the thread, never for
+    // time to pass. False when the thread is still busy after `bound` of real time.
+    bool settle(std::chrono::milliseconds bound = std::chrono::seconds(30));
     // How often the library's thread has woken; tests count them.
     std::uint64_t wakeups();
     // How often the live log was opened to look for new lines; tests count them.
@@ -115,6 +120,8 @@ private:
     std::uint64_t m_wakeups { 0 };
     int m_clock_listener { 0 };
     int m_live_letters { 0 };
+    // The library's thread, registered with the clock before it starts.
+    platform::ClockThreadTicket m_ticket;
     std::thread m_thread;
 };
 

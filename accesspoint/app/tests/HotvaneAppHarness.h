@@ -187,12 +187,9 @@ protected:
     }
     void clear_calls() { hook<void (*)()>("VXSIM_ApCallLogClear")(); }
 
-    // Waits until the library delivered everything due now, then pumps.
-    void settle()
-    {
-        hook<void (*)()>("VXSIM_Settle")();
-        platform::testing::pump_until_idle();
-    }
+    // Waits until the library delivered everything due now and every thread registered with
+    // the clock parked, then pumps; fails naming the thread still busy after a generous bound.
+    void settle() { platform::testing::settle(hook<platform::testing::LibrarySettle>("VXSIM_Settle")); }
     // Moves the clock in steps of at most 500 ms, letting the library deliver at each.
     void advance(unsigned ms)
     {

@@ -6,6 +6,7 @@
 
 #include "platform/framework/Afx.h"
 #include "platform/framework/Resources.h"
+#include "platform/system/Module.h"
 #include "platform/system/TrayModel.h"
 #include "platform/user/Testing.h"
 #include "platform/user/WindowCore.h"
@@ -104,6 +105,17 @@ protected:
         app.ExitInstance();
         platform::user::set_modal_hook(nullptr);
         return result;
+    }
+
+    // The library stand-in's thread and the workers do what is due now, then the loop is
+    // pumped; fails naming the thread still busy after a generous bound. Both programs'
+    // harnesses settle this one way.
+    static void settle()
+    {
+        // Looked up each time: every run loads the library anew, maybe at another address.
+        platform::testing::settle(G_VxWlLib.hModule
+                ? reinterpret_cast<platform::testing::LibrarySettle>(GetProcAddress(G_VxWlLib.hModule, "VXSIM_Settle"))
+                : nullptr);
     }
 
     static std::string title_of(HWND hwnd)

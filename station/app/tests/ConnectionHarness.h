@@ -1,10 +1,13 @@
 // The station utility running in the test's process on a world with networks to connect to:
 // stored profiles written into the library's store, the profile handed to the library caught on
-// its way, and the waits for the library's and the workers' threads, each bounded.
+// its way, and the waits for the library's and the workers' threads, each bounded: in clock
+// time for what the clock brings, in real time for the threads.
 #pragma once
 
 #include "AppHarness.h"
 #include "platform/system/Module.h"
+#include "platform/user/BoundedWaits.h"
+#include "platform/user/ClockThreads.h"
 #include "platform/user/Testing.h"
 #include "station/app/StatusCallback.h"
 #include "station/app/VxUI2008Dlg.h"
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace station::testing {
@@ -122,35 +126,28 @@ protected:
         ASSERT_TRUE(s.write_text("active_profile", active));
     }
 
-    // Pumps the user-interface thread until `done`, letting the library's and the workers'
-    // threads run; fails after a bounded number of rounds.
-    static bool pump_until(std::function<bool()> const& done, int rounds = 20000)
+    // Pumps the user-interface thread without moving the clock until `done`, letting the
+    // library's and the workers' threads run; fails naming `what` after a generous real-time
+    // bound.
+    static void pump_until(std::function<bool()> const& done, std::string const& what)
     {
-        for (int i = 0; i < rounds; ++i) {
-            platform::testing::pump_until_idle();
-            if (done())
-                return true;
-            std::this_thread::yield();
-        }
-        return done();
+        platform::testing::pump_until(done, what);
     }
 
-    // Moves the clock in steps, letting the library deliver what each step brings.
-    static void advance_settled(std::uint64_t ms, std::uint64_t step = 100)
+    // Moves the clock, stopping wherever a timer, the library's world or a worker has
+    // something due, letting each do it.
+    static void advance_settled(std::uint64_t ms)
     {
-        for (std::uint64_t t = 0; t < ms; t += step) {
-            platform::testing::advance(step);
-            settle();
-        }
+        platform::testing::advance(ms);
+        settle();
     }
-    static void settle()
+    // Moves the clock the same way until `outcome`; fails naming it after `max_clock_ms`.
+    static void run_until(std::function<bool()> const& outcome, std::string const& what, std::uint64_t max_clock_ms)
     {
-        // Looked up each time: every run loads the library anew, maybe at another address.
-        using Settle = void (*)();
-        Settle const fn = reinterpret_cast<Settle>(GetProcAddress(G_VxWlLib.hModule, "VXSIM_Settle"));
-        if (fn)
-            fn();
-        platform::testing::pump_until_idle();
+        platform::testing::advance_until([&] {
+            settle();
+            return outcome();
+        }, what, max_clock_ms);
     }
 
     // Lets the start-up's reconnection (4 s after the card initialisation) pass.

@@ -133,15 +133,6 @@ public:
     static bool enabled(CWnd* window) { return window && window->m_hWnd && window->IsWindowEnabled(); }
 
 protected:
-    // The simulated world's pending steps run, then the queue until idle.
-    static void settle()
-    {
-        // Looked up each time: every run loads the library anew, maybe at another address.
-        using Settle = void (*)();
-        if (auto const fn = reinterpret_cast<Settle>(GetProcAddress(G_VxWlLib.hModule, "VXSIM_Settle")))
-            fn();
-        platform::testing::pump_until_idle();
-    }
     // The clock moved `ms` in steps of 100 ms, settling after each.
     static void run_for(int ms)
     {

@@ -20,6 +20,8 @@ using station::testing::ConnectionHarness;
 using station::testing::LibraryRecorder;
 using station::testing::ProfileCatcher;
 using station::testing::TraceAt;
+using platform::testing::join_within;
+using platform::testing::kGenerousBound;
 
 namespace {
 
@@ -319,7 +321,7 @@ TEST_F(ConnectionHarness, TheCallbackAnnouncesFromTheLibrarysThread)
             station::core::rsCallBackFunc(0x10E, nullptr, out);
             station::core::rsCallBackFunc(RS_CBS_AU_STATUS_AUTHENTICATING, nullptr, out);
         });
-        library.join();
+        join_within(library, kGenerousBound, "the library's thread");
         EXPECT_EQ(AuthStatusRing::the().slot(0), "Starting network connection...");
         EXPECT_EQ(AuthStatusRing::the().slot(1), "Wireless client is authenticated.");
         // The method of the current profile names the authentication.
@@ -332,7 +334,7 @@ TEST_F(ConnectionHarness, TheCallbackAnnouncesFromTheLibrarysThread)
             char out[RS_CALLBACK_OUT_SIZE] {};
             station::core::rsCallBackFunc(RS_CBS_AU_STATUS_AUTHENTICATING, nullptr, out);
         });
-        other.join();
+        join_within(other, kGenerousBound, "the other library thread");
         EXPECT_EQ(AuthStatusRing::the().slot(3), "Authenticating ...");
     });
     run();
@@ -356,14 +358,14 @@ TEST_F(ConnectionHarness, APasswordChangeReturnsTheTypedPasswordAndCancelNone)
                 done = true;
             });
             CPeapSettingDlg* prompt = prompt_of(dialog);
-            ASSERT_TRUE(pump_until([&] { return prompt->IsWindowVisible() != FALSE; }));
+            pump_until([&] { return prompt->IsWindowVisible() != FALSE; }, "the password prompt shows");
             char title[128] {};
             prompt->GetWindowText(title, sizeof title);
             EXPECT_STREQ(title, "Peap Setting - One Time Password");
             ::SetDlgItemText(prompt->m_hWnd, CPeapSettingDlg::IDC_PASSWORD, "summer");
             press(prompt, button);
-            ASSERT_TRUE(pump_until([&] { return done.load(); }));
-            library.join();
+            pump_until([&] { return done.load(); }, "the callback returns");
+            join_within(library, kGenerousBound, "the library's thread");
             EXPECT_EQ(returned, button == CPeapSettingDlg::IDC_OK ? "summer" : "");
             prompt->ShowWindow(SW_HIDE);
         }
@@ -388,7 +390,7 @@ TEST_F(ConnectionHarness, APacLoadAnswersTheIdentitysPacFile)
             station::core::rsCallBackFunc(RS_CBS_FAST_LOAD_PAC, nullptr, out);
             returned = out;
         });
-        library.join();
+        join_within(library, kGenerousBound, "the library's thread");
         EXPECT_EQ(returned, folder() + "/store/pac/dave.pac");
     });
     run();
@@ -403,7 +405,7 @@ TEST_F(ConnectionHarness, ARejectionAsksAgainUnlessTheStoredPasswordChanged)
                 char out[RS_CALLBACK_OUT_SIZE] {};
                 station::core::rsCallBackFunc(RS_CBS_AU_STATUS_CLIENT_IDENTITY_REJECTED, nullptr, out);
             });
-            library.join();
+            join_within(library, kGenerousBound, "the library's thread");
         };
         LibraryRecorder::install();
         ProfileCatcher::install();
@@ -414,7 +416,7 @@ TEST_F(ConnectionHarness, ARejectionAsksAgainUnlessTheStoredPasswordChanged)
         // The password used is the stored one: the re-prompt gets the profile.
         reject();
         CInvalidIDPW* reprompt = dialog.m_pVxUI->m_pInvalidIDPW;
-        ASSERT_TRUE(pump_until([&] { return text(reprompt->m_pProfile->strProfileName, 128) == "Corp"; }));
+        pump_until([&] { return text(reprompt->m_pProfile->strProfileName, 128) == "Corp"; }, "the re-prompt gets the profile");
         EXPECT_EQ(reprompt->m_nFailKind, CInvalidIDPW::kIdentityRejected);
         EXPECT_EQ(G_nAuthFailState.load(), 1);
         EXPECT_EQ(LibraryRecorder::calls_among({ "VXWL_Disassociate", "VXWL_SetSSID" }).size(), 2u);
@@ -422,7 +424,7 @@ TEST_F(ConnectionHarness, ARejectionAsksAgainUnlessTheStoredPasswordChanged)
         // The user saved a new password since: the next rejection reconnects with it at once.
         store_profiles({ station::testing::peap_profile("Corp", "alice", "changed") }, "Corp");
         reject();
-        ASSERT_TRUE(pump_until([&] { return !ProfileCatcher::caught().empty(); }));
+        pump_until([&] { return !ProfileCatcher::caught().empty(); }, "a reconnection with the new password");
         EXPECT_EQ(text(ProfileCatcher::caught()[0].chPassword, 128), "changed");
         // A profile locked to its access point gets no recovery.
         LibraryRecorder::clear();
@@ -449,14 +451,13 @@ TEST_F(ConnectionHarness, TheChecksAfterAnAuthenticationAnnounceTheirOutcome)
         advance_settled(700);
         AuthStatusRing::the().reset();
         std::atomic<UINT> result { 0 };
-        std::thread worker([&] { result = PostAuthenticationThread(nullptr); });
-        for (int i = 0; i < 200 && !ring_has("Access remote file is succeed."); ++i)
-            advance_settled(100, 100);
+        std::thread worker = platform::start_clock_thread("the checks after an authentication",
+            [&] { result = PostAuthenticationThread(nullptr); });
+        run_until([&] { return ring_has("Access remote file is succeed."); }, "the checks reach the controller", 20000);
         // Its last line is out and it waits before "OK": a second run meanwhile ends at once.
         EXPECT_EQ(PostAuthenticationThread(nullptr), 999u);
-        for (int i = 0; i < 100 && result == 0; ++i)
-            advance_settled(100, 100);
-        worker.join();
+        run_until([&] { return result != 0; }, "the checks end", 10000);
+        join_within(worker, kGenerousBound, "the checks after an authentication");
         EXPECT_EQ(result.load(), 1u);
         // The closing "OK" empties the ring; the progress window keeps the lines it listed.
         auto listed = [&](std::string const& text) {
@@ -481,14 +482,13 @@ TEST_F(ConnectionHarness, WithoutAnAddressOrADomainTheChecksSayNotFound)
     on_running([&](CHideDlg&) {
         AuthStatusRing::the().reset();
         std::atomic<bool> done { false };
-        std::thread worker([&] {
+        std::thread worker = platform::start_clock_thread("the address and controller checks", [&] {
             WaitForIPAddress();
             CheckDomainController();
             done = true;
         });
-        for (int i = 0; i < 400 && !done; ++i)
-            advance_settled(100, 100);
-        worker.join();
+        run_until([&] { return done.load(); }, "the address and controller checks end", 40000);
+        join_within(worker, kGenerousBound, "the address and controller checks");
         EXPECT_TRUE(ring_has("Static IP address is 0.0.0.0"));
         // A controller that refuses was still reached.
         EXPECT_TRUE(ring_has("Create File - \\\\dc01\\NETLOGON\\NonExist, returned - 5"));
@@ -497,7 +497,7 @@ TEST_F(ConnectionHarness, WithoutAnAddressOrADomainTheChecksSayNotFound)
         RegDeleteKey(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\Vexlor");
         AuthStatusRing::the().reset();
         std::thread again([] { CheckDomainController(); });
-        again.join();
+        join_within(again, kGenerousBound, "the controller check without a logon key");
         EXPECT_EQ(ring_lines(), (std::vector<std::string> { "Domain Controller is not found." }));
     });
     run();
@@ -512,22 +512,16 @@ TEST_F(ConnectionHarness, AnExpiredPasswordIsChangedInThePromptAndTheLinkComesUp
     store_profiles({ station::testing::peap_profile("Corp", "henry", "winter") }, "Corp");
     on_running([&](CHideDlg& dialog) {
         CPeapSettingDlg* prompt = prompt_of(dialog);
-        // The library waits in the callback while the prompt is up: time moves without waiting
-        // for it to settle.
-        for (int i = 0; i < 100 && !prompt->IsWindowVisible(); ++i) {
-            platform::testing::advance(100);
-            pump_until([&] { return prompt->IsWindowVisible() != FALSE; }, 50);
-        }
-        ASSERT_TRUE(prompt->IsWindowVisible());
+        // The library's thread waits in the callback while the prompt is up: it is settled then.
+        run_until([&] { return prompt->IsWindowVisible() != FALSE; }, "the password prompt shows", 10000);
         char title[128] {};
         prompt->GetWindowText(title, sizeof title);
         EXPECT_STREQ(title, "Peap Setting - One Time Password");
         ::SetDlgItemText(prompt->m_hWnd, CPeapSettingDlg::IDC_PASSWORD, "summer");
         write_window_png(dialog.m_pVxUI->m_hWnd, "new-password-prompt");
         press(prompt, CPeapSettingDlg::IDC_OK);
-        for (int i = 0; i < 50 && dialog.tray_icon_id() != IDI_SIGNAL_GOOD; ++i)
-            advance_settled(100, 100);
-        EXPECT_EQ(dialog.tray_icon_id(), IDI_SIGNAL_GOOD);
+        run_until([&] { return dialog.tray_icon_id() == IDI_SIGNAL_GOOD; }, "the link comes up with the new password",
+            5000);
         // The new password is the stored one now.
         WLANPROFILE stored {};
         G_VxWlLib.VXWL_ReadProfileData(&stored, "Corp");
@@ -550,10 +544,10 @@ TEST_F(ConnectionHarness, ExitDuringAPromptsWaitEndsIt)
             done = true;
         });
         CPeapSettingDlg* prompt = prompt_of(dialog);
-        ASSERT_TRUE(pump_until([&] { return prompt->IsWindowVisible() != FALSE; }));
+        pump_until([&] { return prompt->IsWindowVisible() != FALSE; }, "the password prompt shows");
     });
     run();
-    library.join();
+    join_within(library, kGenerousBound, "the library's thread");
     EXPECT_TRUE(done.load());
     G_bReConnect = TRUE;
 }
@@ -565,23 +559,21 @@ TEST_F(ConnectionHarness, ClosingTheWindowCancelsAPromptsWait)
     on_running([&](CHideDlg& dialog) {
         std::atomic<bool> done { false };
         std::string returned = "unset";
-        std::thread library([&] {
+        // Registered with the clock as the library's own thread is: the clock moves on only
+        // once it has taken the cancelled wait's outcome.
+        std::thread library = platform::start_clock_thread("the library's thread", [&] {
             char out[RS_CALLBACK_OUT_SIZE] {};
             station::core::rsCallBackFunc(RS_CBS_CHANGE_PASSWORD_REQUEST, nullptr, out);
             returned = out;
             done = true;
         });
         CPeapSettingDlg* prompt = prompt_of(dialog);
-        ASSERT_TRUE(pump_until([&] { return prompt->IsWindowVisible() != FALSE; }));
+        pump_until([&] { return prompt->IsWindowVisible() != FALSE; }, "the password prompt shows");
         dialog.m_pVxUI->SendMessage(WM_COMMAND, IDCANCEL, 0);
-        for (int i = 0; i < 50 && !done; ++i) {
-            platform::testing::advance(100);
-            pump_until([&] { return done.load(); }, 500);
-        }
-        EXPECT_TRUE(done.load());
+        run_until([&] { return done.load(); }, "the prompt's wait ends as Cancel", 5000);
         // A wait that did not end would keep the library's thread: end it so the test does.
         CPeapSettingDlg::AbortWaits();
-        library.join();
+        join_within(library, kGenerousBound, "the library's thread");
         EXPECT_EQ(returned, "");
         G_bReConnect = TRUE;
     });

@@ -147,3 +147,33 @@ TEST_F(WorkerThreadsTest, StoppingEndsSleepsJoinsAndRefusesUntilRestarted)
     EXPECT_EQ(g_order, (std::vector<int> { 1, 3 }));
     platform::set_clock(std::make_shared<platform::SystemClock>());
 }
+
+// A worker slow to reach its sleep (held here by the gate, as a loaded machine starves it)
+// holds the clock step; once it sleeps, the step stops at its deadline and wakes it there.
+TEST_F(WorkerThreadsTest, AStepWaitsForAWorkerToReachItsSleepAndStopsAtItsDeadline)
+{
+    platform::ManualClock& clock = platform::testing::use_manual_clock();
+    WorkerThreads workers;
+    static WorkerThreads* current = nullptr;
+    static std::atomic<std::uint64_t> woke_at { 0 };
+    current = &workers;
+    woke_at = 0;
+    std::uint64_t const start = clock.now_ms();
+    auto sleeper = workers.start([](LPVOID) -> UINT {
+        if (held(nullptr) != 1 || !current->sleep(1000))
+            return 2;
+        woke_at = platform::clock().now_ms();
+        return 1;
+    });
+    ASSERT_TRUE(held_running());
+    EXPECT_THROW(platform::testing::advance(1500, std::chrono::milliseconds(100)), platform::testing::WaitFailed);
+    EXPECT_EQ(clock.now_ms(), start);
+    let_go();
+    platform::testing::advance(1500);
+    ASSERT_TRUE(done(sleeper));
+    EXPECT_EQ(sleeper.get(), 1u);
+    EXPECT_EQ(woke_at.load(), start + 1000);
+    EXPECT_EQ(clock.now_ms(), start + 1500);
+    workers.stop_all();
+    platform::set_clock(std::make_shared<platform::SystemClock>());
+}
