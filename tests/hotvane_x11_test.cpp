@@ -30,7 +30,7 @@ std::string language_text(std::string const& key)
 class HotvaneOnX11 : public ProgramOnX11 {
 protected:
     // The first top-level window shown that is not in `known` and is not titled `title` (the
-    // hidden dialog shares the sheet's title); 0 when none comes.
+    // sheet, found by its caption); 0 when none comes.
     unsigned long new_untitled_window(std::vector<unsigned long> known, std::string const& title)
     {
         for (;;) {

@@ -243,9 +243,11 @@ BOOL CHideDlg::KillAllTimer()
 // The program's message boxes share their caption with the hidden dialog and the sheet, which
 // are passed over. The help opens in the desktop's browser, so the help titles find only a
 // window of ours that carries one.
+// The four titles are none of the program's own windows (the hidden dialog and the sheet have
+// titles of their own), so every window found is closed: the program's message boxes under the
+// first title, the help viewers under the others.
 void CHideDlg::CloseHelpWindows()
 {
-    HWND const sheet = sheet_open() ? m_pPropSheet->m_hWnd : nullptr;
     std::string const titles[] = { G_UiStr.IDS_APCONFIGMSG, CVxPropSheet::kHelpWindowTitle, CVxPropSheet::kHtmlHelpTitle,
         G_UiStr.IDS_APCONFIG_HELP };
     for (std::size_t t = 0; t < std::size(titles); ++t) {
@@ -259,8 +261,6 @@ void CHideDlg::CloseHelpWindows()
             if (!found)
                 break;
             after = found;
-            if (found == m_hWnd || found == sheet)
-                continue;
             ::PostMessage(found, WM_CLOSE, 0, 0);
             ++closed;
         }

@@ -78,9 +78,13 @@ void CHideDlg::radio_on_tick()
     G_VxApApi.VXAP_ReadAuthMode(&stored);
     if (applied != stored)
         SetOidFromReg();
+    // A failed query has no reading: the access point does not serve (radio off, another mode,
+    // or the driver not ready), which icon 133 tells, instead of a zeroed value read as 0 dBm.
     int rssi = 0;
-    G_VxApApi.VXAP_QuerySignalStrength(&rssi);
-    ModifyTaskBar(SignalIconFor(G_VxApApi.VXAP_ConvertRssiToSignalQuality(rssi)));
+    if (G_VxApApi.VXAP_QuerySignalStrength(&rssi))
+        ModifyTaskBar(SignalIconFor(G_VxApApi.VXAP_ConvertRssiToSignalQuality(rssi)));
+    else
+        ModifyTaskBar(IDI_AP_LOST);
     append_events();
     if (sheet_open())
         m_pPropSheet->RefreshPages();

@@ -2,6 +2,7 @@
 
 #include "platform/system/Module.h"
 #include "platform/system/Profile.h"
+#include "station/core/Helpers.h"
 #include "station/core/IniFile.h"
 
 #include <algorithm>
@@ -11,9 +12,7 @@ namespace hotvane {
 
 namespace {
 
-using PfnRedirection = BOOL (*)(BOOL);
 using PfnIsWow64Process = BOOL (*)(HANDLE, BOOL*);
-PfnRedirection g_wow64_redirection = nullptr;
 // Looked up and kept, never called.
 PfnIsWow64Process g_is_wow64_process = nullptr;
 
@@ -33,18 +32,17 @@ void GetINIStr(const char* section, const char* key, const char* default_value, 
     out[length] = '\0';
 }
 
+// The redirection switch is the station utility's one lookup (station/core/Helpers.h).
 void InitKernelFunctions()
 {
+    InitWow64Redirection();
     HMODULE kernel = GetModuleHandle("kernel32.dll");
-    if (!kernel)
-        return;
-    g_is_wow64_process = reinterpret_cast<PfnIsWow64Process>(GetProcAddress(kernel, "IsWow64Process"));
-    g_wow64_redirection = reinterpret_cast<PfnRedirection>(GetProcAddress(kernel, "Wow64EnableWow64FsRedirection"));
+    g_is_wow64_process = kernel ? reinterpret_cast<PfnIsWow64Process>(GetProcAddress(kernel, "IsWow64Process")) : nullptr;
 }
 
-BOOL EnableWow64FsRedirection() { return g_wow64_redirection ? g_wow64_redirection(TRUE) : 0; }
+BOOL EnableWow64FsRedirection() { return Wow64FsRedirectionOn(); }
 
-BOOL DisableWow64FsRedirection() { return g_wow64_redirection ? g_wow64_redirection(FALSE) : 0; }
+BOOL DisableWow64FsRedirection() { return Wow64FsRedirectionOff(); }
 
 bool IsDecimalString(const char* text)
 {

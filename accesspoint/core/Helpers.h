@@ -17,7 +17,8 @@ namespace hotvane {
 void GetINIStr(const char* section, const char* key, const char* default_value, char* out, std::size_t out_size,
     const char* extension = "ini");
 
-// Looks the system's switches up in "kernel32.dll" once at start; a missing one stays null.
+// Looks the system's switches up in "kernel32.dll" once at start (the program's InitInstance);
+// a missing one is skipped.
 void InitKernelFunctions();
 // Wow64EnableWow64FsRedirection(TRUE) or (FALSE) when the system has it; 0 otherwise.
 BOOL EnableWow64FsRedirection();

@@ -47,6 +47,8 @@ public:
     int RTSSuccessCount { 0 };
     int RTSFailureCount { 0 };
     int DebugMode { 0 };
+    // These two hold the opposite of the file's value: 1 (the default) = the cipher may be
+    // offered together with 802.11n; the file's "1" prohibits it and leaves 0 here.
     int ProhibitTKIPonHT { 1 };
     int ProhibitWEPonHT { 1 };
     int Select11nDialog { 0 };

@@ -96,12 +96,13 @@ BOOL CAddBlockAckDlg::OnInitDialog()
     return TRUE;
 }
 
-// A window size whose low 8 bits are 0 would reach the library as a deletion: refused.
+// A window size outside 1-64 is refused with the direction's message: the dialog stays, the edit
+// keeps what was typed and nothing reaches the library.
 void CAddBlockAckDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if ((m_nWindowSize & 0xFF) == 0) {
+    if (!BlockAckWindowSizeValid(m_nWindowSize)) {
         message(m_bOriginator ? G_UiStr.IDS_ADD_BLOCKACK_ORI_WM_SIZE_ERR_MSG : G_UiStr.IDS_ADD_BLOCKACK_REC_WM_SIZE_ERR_MSG);
         return;
     }

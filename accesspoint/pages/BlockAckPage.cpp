@@ -188,8 +188,9 @@ void CBlockAck::add(bool originator)
     CSheetModalGuard guard;
     if (dialog.DoModal() != IDOK)
         return;
-    G_VxApApi.VXAP_SetIMMEBA(BlockAckAddRequest(BlockAckDirectionByte(originator ? 1 : 0), dialog.m_byMac, dialog.m_nTID,
-        dialog.m_nWindowSize));
+    if (auto const request = BlockAckAddRequest(BlockAckDirectionByte(originator ? 1 : 0), dialog.m_byMac, dialog.m_nTID,
+            dialog.m_nWindowSize))
+        G_VxApApi.VXAP_SetIMMEBA(*request);
 }
 
 void CBlockAck::remove(bool originator, int one_agreement)

@@ -1,7 +1,10 @@
 #include "accesspoint/pages/ChannelPlan.h"
 
+#include "station/core/RegionTexts.h"
+
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace hotvane {
@@ -10,8 +13,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-Texts const kRegions24 { "0: CH1-11", "1: CH1-13", "2: CH10-11", "3: CH10-13", "4: CH14", "5: CH1-14", "6: CH3-9",
-    "7: CH5-13" };
+Texts const kRegions24(std::begin(kRegion24Texts), std::end(kRegion24Texts));
 
 Texts const kModel01 {
     "0: CH   36,   40,   44,   48,   52,   56,   60,   64, 149, 153, 157, 161, 165",

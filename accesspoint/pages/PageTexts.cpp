@@ -1,5 +1,6 @@
 #include "accesspoint/pages/PageTexts.h"
 
+#include "station/core/MacText.h"
 #include "station/rates/TransmitRate.h"
 
 #include <charconv>
@@ -8,12 +9,7 @@
 
 namespace hotvane {
 
-std::string MacText(std::uint8_t const* mac)
-{
-    char text[24] {};
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    return text;
-}
+std::string MacText(std::uint8_t const* mac) { return DashedMacText(mac); }
 
 std::string StationRateText(std::uint16_t word, CHTTable const& table)
 {

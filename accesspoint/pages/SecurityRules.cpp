@@ -19,9 +19,9 @@ bool all_hex(std::string const& text)
 
 }
 
-CipherPermissions PermissionsFor(bool has_80211n, int prohibit_wep, int prohibit_tkip)
+CipherPermissions PermissionsFor(bool has_80211n, int wep_offered_with_ht, int tkip_offered_with_ht)
 {
-    return { prohibit_wep != 1 || !has_80211n, prohibit_tkip != 1 || !has_80211n };
+    return { wep_offered_with_ht != 0 || !has_80211n, tkip_offered_with_ht != 0 || !has_80211n };
 }
 
 std::vector<CodeEntry> AuthenticationEntries(CUISTR const& s, CipherPermissions p)

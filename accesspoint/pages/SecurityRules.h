@@ -19,13 +19,14 @@ struct CodeEntry {
     bool operator==(CodeEntry const&) const = default;
 };
 
-// What the two option switches leave on an adapter: WEP and TKIP are refused only with 802.11n
-// and the switch at 1.
+// What the two option switches leave on an adapter: WEP and TKIP are refused only on an 802.11n
+// adapter whose option file prohibits them. The switches come as the program holds them
+// (VXAPAPI::ProhibitWEPonHT, ProhibitTKIPonHT): non-zero = may be offered with 802.11n.
 struct CipherPermissions {
     bool wep {};
     bool tkip {};
 };
-CipherPermissions PermissionsFor(bool has_80211n, int prohibit_wep, int prohibit_tkip);
+CipherPermissions PermissionsFor(bool has_80211n, int wep_offered_with_ht, int tkip_offered_with_ht);
 
 std::vector<CodeEntry> AuthenticationEntries(CUISTR const& s, CipherPermissions p);
 // Empty for codes no row names (the list then stays empty).

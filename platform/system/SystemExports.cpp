@@ -3,7 +3,10 @@
 #include "platform/system/Process.h"
 #include "platform/system/Session.h"
 
+#include <algorithm>
 #include <array>
+#include <mutex>
+#include <vector>
 
 namespace platform::system {
 
@@ -41,8 +44,28 @@ std::array<Export, 15> const exports { {
     { "wtsapi32.dll", "WTSUnRegisterSessionNotification", address(&WTSUnRegisterSessionNotification) },
 } };
 
+struct AddedExport {
+    std::string library;
+    std::string name;
+    void* function;
+};
+
+std::mutex g_added_mutex;
+std::vector<AddedExport> g_added;
+
+void* find_added(std::string_view library, std::string_view name)
+{
+    std::lock_guard lock(g_added_mutex);
+    for (auto it = g_added.rbegin(); it != g_added.rend(); ++it)
+        if (it->library == library && it->name == name)
+            return it->function;
+    return nullptr;
+}
+
 void* find(std::string_view library, std::string_view name)
 {
+    if (void* function = find_added(library, name))
+        return function;
     for (auto const& entry : exports) {
         if (entry.library == library && entry.name == name)
             return entry.function;
@@ -64,6 +87,23 @@ void* system_export(std::string_view library, std::string_view name)
     if (name.ends_with('A'))
         return find(library, name.substr(0, name.size() - 1));
     return nullptr;
+}
+
+ScopedSystemExport::ScopedSystemExport(std::string_view library, std::string_view name, void* function)
+    : m_library(library)
+    , m_name(name)
+{
+    std::lock_guard lock(g_added_mutex);
+    g_added.push_back({ m_library, m_name, function });
+}
+
+ScopedSystemExport::~ScopedSystemExport()
+{
+    std::lock_guard lock(g_added_mutex);
+    auto const it = std::find_if(g_added.rbegin(), g_added.rend(),
+        [&](AddedExport const& e) { return e.library == m_library && e.name == m_name; });
+    if (it != g_added.rend())
+        g_added.erase(std::next(it).base());
 }
 
 }

@@ -7,6 +7,7 @@
 #include "station/app/ShowUIEvent.h"
 #include "station/controls/CInvalidIDPW.h"
 #include "station/controls/CMessageBoxDlg.h"
+#include "station/core/Helpers.h"
 
 #include <strings.h>
 
@@ -38,6 +39,7 @@ BOOL CVxUI2008App::InitInstance()
         return FALSE;
     }
     SetRegistryKey("Local AppWizard-Generated Applications");
+    InitWow64Redirection();
     // Whatever reports to the user from here on shows the program's own message dialog, and
     // the identity re-prompt reads and writes the hidden dialog's flags.
     CMessageBoxDlg::InstallAsMessageBox();

@@ -61,12 +61,17 @@ void CAddBlockAckDlg::OnShowWindow(BOOL bShow, UINT nStatus)
         FillBlockAckPeers(m_listPeers);
 }
 
-// A window size that is not a number is refused by the exchange with its own message: the
-// dialog stays and nothing is sent.
+// A window size that is not a number is refused by the exchange with its own message, one
+// outside 1-64 with the direction's: the dialog stays, the edit keeps its text, nothing is sent.
 void CAddBlockAckDlg::OnConfirm()
 {
     if (!UpdateData(TRUE))
         return;
+    if (!BlockAckWindowSizeValid(m_nWindowSize)) {
+        ShowMessageBox(m_nDirection == 1 ? G_UiStr.IDS_ADD_BLOCKACK_ORI_WM_SIZE_ERR_MSG
+                                         : G_UiStr.IDS_ADD_BLOCKACK_REC_WM_SIZE_ERR_MSG);
+        return;
+    }
     auto const peer = SelectedBlockAckPeer(m_listPeers);
     if (!peer) {
         ShowMessageBox(G_UiStr.IDS_ADD_BLOCKACK_BSSID_ERR_MSG);
@@ -74,7 +79,8 @@ void CAddBlockAckDlg::OnConfirm()
     }
     std::copy(peer->begin(), peer->end(), m_byMac);
     m_nTID = SelectedBlockAckTid(m_comboTid);
-    G_VxWlLib.VXWL_AddIMMEBA(BlockAckAddRequest(BlockAckDirectionByte(m_nDirection), *peer, m_nTID, m_nWindowSize));
+    if (auto const request = BlockAckAddRequest(BlockAckDirectionByte(m_nDirection), *peer, m_nTID, m_nWindowSize))
+        G_VxWlLib.VXWL_AddIMMEBA(*request);
     back_to_link_status();
 }
 

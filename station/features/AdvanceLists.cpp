@@ -1,5 +1,6 @@
 #include "station/features/AdvanceLists.h"
 
+#include "station/core/RegionTexts.h"
 #include "station/core/UiStr.h"
 
 #include <algorithm>
@@ -18,16 +19,6 @@ constexpr char const* kRegion24Named[] = {
     "5: MKK, CH14",
     "6: MKK1(TELEC), CH1-14",
     "7: ISRAEL, CH3-9",
-};
-constexpr char const* kRegion24[] = {
-    "0: CH1-11",
-    "1: CH1-13",
-    "2: CH10-11",
-    "3: CH10-13",
-    "4: CH14",
-    "5: CH1-14",
-    "6: CH3-9",
-    "7: CH5-13",
 };
 constexpr char const* kRegion5Named[] = {
     "0: CH 36, 40, 44, 48, 52, 56, 60, 64,149,153,157,161,165",
@@ -162,7 +153,7 @@ RegionLists BuildRegionLists(bool model_known, int model, std::uint32_t max24, s
         lists.band5 = whole(kRegion5Named);
         return lists;
     }
-    lists.band24 = cut(kRegion24, max24);
+    lists.band24 = cut(kRegion24Texts, max24);
     lists.band5 = model <= 3 ? cut(kRegion5Models2To3, max5) : cut(kRegion5Models4To8, max5);
     lists.built5 = lists.band5.size();
     return lists;

@@ -4,6 +4,7 @@
 #include "platform/framework/Dc.h"
 #include "station/controls/PageFrame.h"
 #include "station/controls/QuickListRecords.h"
+#include "station/core/MacText.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
 
@@ -15,12 +16,7 @@ namespace {
 constexpr std::uint32_t kStateRunning = 1;
 constexpr std::uint32_t kAuthenticated = 1;
 
-CString dashed_mac(BYTE const* mac)
-{
-    char text[18];
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    return text;
-}
+CString dashed_mac(BYTE const* mac) { return DashedMacText(mac).c_str(); }
 
 }
 

@@ -8,6 +8,7 @@
 #include "station/core/FileVersionText.h"
 #include "station/core/Helpers.h"
 #include "station/core/IniFile.h"
+#include "station/core/MacText.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
 
@@ -175,8 +176,7 @@ void CPageAboutDlg::read_mac()
 {
     std::fill(std::begin(m_MacAddr), std::end(m_MacAddr), BYTE { 0 });
     G_VxWlLib.VXWL_QueryMacAddrs(m_MacAddr);
-    m_strMAC.Format("%02X-%02X-%02X-%02X-%02X-%02X", m_MacAddr[0], m_MacAddr[1], m_MacAddr[2], m_MacAddr[3], m_MacAddr[4],
-        m_MacAddr[5]);
+    m_strMAC = DashedMacText(m_MacAddr).c_str();
 }
 
 // Bytes 1 and 0, on models 2 to 8 only; other models leave the row as it is.

@@ -16,6 +16,7 @@
 #include "station/core/ConnectionFlags.h"
 #include "station/core/CtrlHelpers.h"
 #include "station/core/HideDlgServices.h"
+#include "station/core/MacText.h"
 #include "station/core/Trace.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
@@ -583,8 +584,7 @@ void CPageWPSDlg::OnWpsInformation()
 void CPageWPSDlg::fill_detail_strings(WPS_CREDENTIAL const& c)
 {
     m_strSSID = WpsSsidText(c).c_str();
-    m_strBSSID.Format("%02X-%02X-%02X-%02X-%02X-%02X", c.MacAddr[0], c.MacAddr[1], c.MacAddr[2], c.MacAddr[3],
-        c.MacAddr[4], c.MacAddr[5]);
+    m_strBSSID = DashedMacText(c.MacAddr).c_str();
     m_strAuth = WpsAuthText(c.AuthType).c_str();
     m_strEncr = WpsEncrText(c.EncrType).c_str();
     m_nKeyLength = 0;

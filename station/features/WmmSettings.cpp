@@ -1,5 +1,6 @@
 #include "station/features/WmmSettings.h"
 
+#include "station/core/MacText.h"
 #include "station/core/VxWlLib.h"
 #include "station/features/CcxWord.h"
 
@@ -38,9 +39,7 @@ std::string PowerSaveStatusText(std::string const& enabled, WMM_CATEGORIES const
 
 std::string FormatDlsMac(std::uint8_t const (&mac)[6])
 {
-    char text[18] {};
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    return text;
+    return DashedMacText(mac);
 }
 
 std::vector<DLS_ROW> DlsRows(DLS_ENTRY const (&table)[DLS_TABLE_ENTRIES])

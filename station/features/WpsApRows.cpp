@@ -1,6 +1,7 @@
 #include "station/features/WpsApRows.h"
 
 #include "station/core/BssidQuery.h"
+#include "station/core/MacText.h"
 #include "station/core/ScanList.h"
 
 #include <algorithm>
@@ -32,10 +33,8 @@ WpsApRow row_of(NDIS_WLAN_BSSID_EX const& entry, IE_INFO_WPA const& digest, int 
     WpsApRow row;
     row.strSSID.assign(reinterpret_cast<char const*>(entry.Ssid.Ssid),
         std::min<std::size_t>(entry.Ssid.SsidLength, sizeof entry.Ssid.Ssid));
+    row.strBSSID = DashedMacText(entry.MacAddress);
     char text[24];
-    auto const& m = entry.MacAddress;
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
-    row.strBSSID = text;
     std::snprintf(text, sizeof text, "%u", unsigned(channel));
     row.strChannel = text;
     std::string const id = DigestText(digest.DevicePasswordId);

@@ -1,5 +1,7 @@
 #include "station/survey/LinkStatusTexts.h"
 
+#include "station/core/MacText.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -101,9 +103,7 @@ std::string StatusSsid(WLAN_STATUS const& status)
 
 std::string BssidText(std::uint8_t const (&b)[6])
 {
-    char text[24];
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", b[0], b[1], b[2], b[3], b[4], b[5]);
-    return text;
+    return DashedMacText(b);
 }
 
 std::string AddressText(std::uint8_t const (&a)[4])

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 using wlan::sim::World;
 using wlan::vxap::host;
@@ -116,11 +117,20 @@ VXAP_API int VXAP_ResetStatisticsCounter(void)
     return 1;
 }
 
+// No reading while the soft access point does not serve (radio off, another mode, driver not
+// ready, nothing applied yet): the call fails and leaves *dbm alone.
 VXAP_API int VXAP_QuerySignalStrength(int* dbm)
 {
     if (!dbm)
         return 0;
-    *dbm = host().with_world([](World& w, std::uint64_t) { return w.softap_signal_dbm(); });
+    auto const reading = host().with_world([](World& w, std::uint64_t now) -> std::optional<int> {
+        if (!w.softap_serving(now))
+            return std::nullopt;
+        return w.softap_signal_dbm();
+    });
+    if (!reading)
+        return 0;
+    *dbm = *reading;
     return 1;
 }
 

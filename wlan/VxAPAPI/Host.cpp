@@ -25,8 +25,32 @@ constexpr std::size_t kLogLimit = 4096;
 
 std::string g_published;
 
-// What wlansim list shows of the running access point: whether it serves, its network, and
-// where each station stands. Written to the store when it changes.
+char const* auth_name(std::uint32_t code)
+{
+    switch (code) {
+    case AP_AUTH_OPEN: return "open";
+    case AP_AUTH_SHARED: return "shared-key";
+    case AP_AUTH_WPA_PSK: return "wpa-psk";
+    case AP_AUTH_WPA2_PSK: return "wpa2-psk";
+    case AP_AUTH_WPA_WPA2_PSK: return "wpa-psk/wpa2-psk";
+    default: return "other";
+    }
+}
+
+char const* cipher_name(std::uint32_t code)
+{
+    switch (code) {
+    case AP_ENC_WEP: return "wep";
+    case AP_ENC_NONE: return "none";
+    case AP_ENC_TKIP: return "tkip";
+    case AP_ENC_AES: return "aes";
+    case AP_ENC_TKIP_AES: return "tkip+aes";
+    default: return "other";
+    }
+}
+
+// What wlansim list shows of the running access point: whether it serves, its network and
+// security, and where each station stands. Written to the store when it changes.
 std::string status_text(sim::World const& world, std::uint64_t now)
 {
     std::string text = "pid " + std::to_string(::getpid()) + "\n";
@@ -36,6 +60,8 @@ std::string status_text(sim::World const& world, std::uint64_t now)
         std::size_t const length = std::min<std::size_t>(config->SsidLen, AP_SSID_MAX);
         text += " ssid \"" + std::string(reinterpret_cast<char const*>(config->Ssid), length) + "\" channel "
             + std::to_string(sim::frequency_to_channel(config->lFreq));
+        text += std::string("\nsoftap security ") + auth_name(config->Security.AuthenMode) + " "
+            + cipher_name(config->Security.EncryStatus);
     }
     text += "\n";
     for (auto const& s : world.spec().stations) {

@@ -50,7 +50,7 @@ struct BA_REQUEST {
     std::uint8_t Direction;     // 0: 0 this side originates, 1 recipient
     std::uint8_t Mac[6];        // 1
     std::uint8_t Tid;           // 7: 0-7
-    std::uint8_t WindowSize;    // 8: add only, the low 8 bits of the number entered
+    std::uint8_t WindowSize;    // 8: add only, 1 to 64 (the dialogs refuse other sizes)
     std::uint8_t Padding1;      // 9
     std::uint16_t Reserved;     // 10: 0 in an add
     std::uint8_t DeleteAll;     // 12: add 0; delete 1 = every agreement with the peer, 0 = the one TID

@@ -20,13 +20,23 @@ protected:
         SheetTest::SetUp();
         platform::framework::message_box_log().clear();
         platform::user::set_modal_hook([this](HWND hwnd) { on_modal(hwnd); });
-        // The switches of the option file the program ships.
-        auto& api = hotvane::G_VxApApi;
-        api.ShowCountryRegion = 1;
-        api.HTSetting = 1;
-        api.Page11nSetting = 1;
-        api.ProhibitTKIPonHT = 0;
-        api.ProhibitWEPonHT = 0;
+        // The option file the program ships, read as the program reads it at start.
+        use_options(shipped_options());
+    }
+
+    static std::string shipped_options()
+    {
+        std::ifstream in(ACCESSPOINT_RESOURCES_DIR "/Hotvane.ini", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // `text` as the program's option file, read again.
+    void use_options(std::string const& text)
+    {
+        std::ofstream(m_folder + "/Hotvane.ini", std::ios::binary | std::ios::trunc) << text;
+        hotvane::G_VxApApi.LoadINISettings();
     }
 
     void TearDown() override

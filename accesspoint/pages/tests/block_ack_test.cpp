@@ -139,14 +139,15 @@ TEST_F(BlockAckTest, ReturningShowsTheAdaptersCurrentCapability)
     EXPECT_FALSE(enabled(item(page(), BP::IDC_ORIGINATOR_ADD)));
 }
 
-TEST_F(BlockAckTest, AddSendsTheRequestAndRefusesAWindowOfZeroLowBits)
+TEST_F(BlockAckTest, AddSendsTheRequestAndRefusesAWindowOutsideOneToSixtyFour)
 {
     open_page();
     struct Case {
         const char* window;
         bool sent;
         std::uint8_t byte8;
-    } const cases[] = { { "300", true, 44 }, { "256", false, 0 }, { "0", false, 0 }, { "64", true, 64 }, { "x", false, 0 } };
+    } const cases[] = { { "300", false, 0 }, { "256", false, 0 }, { "0", false, 0 }, { "65", false, 0 }, { "64", true, 64 },
+        { "1", true, 1 }, { "x", false, 0 } };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.window);
         platform::framework::message_box_log().clear();

@@ -299,24 +299,27 @@ TEST(SecurityRules, ListsBySwitchesAndAdapter)
         return out;
     };
     using T = std::vector<std::string>;
+    // The switches as the program holds them: 1 = may be offered with 802.11n (the file's
+    // "1" prohibits and leaves 0).
     struct Case {
         bool n;
-        int wep, tkip;
+        int wep_offered, tkip_offered;
         T auth, open, wpa2;
     } const cases[] = {
-        { true, 1, 1, { "Open", "WPA-PSK", "WPA2-PSK", "Mixed" }, { "None" }, { "AES" } },
-        { false, 1, 1, { "Open", "Shared", "WPA-PSK", "WPA2-PSK", "Mixed" }, { "None", "WEP" }, { "TKIP", "AES", "Both" } },
-        { true, 0, 1, { "Open", "Shared", "WPA-PSK", "WPA2-PSK", "Mixed" }, { "None", "WEP" }, { "AES" } },
-        { true, 1, 0, { "Open", "WPA-PSK", "WPA2-PSK", "Mixed" }, { "None" }, { "TKIP", "AES", "Both" } },
+        { true, 0, 0, { "Open", "WPA-PSK", "WPA2-PSK", "Mixed" }, { "None" }, { "AES" } },
+        { false, 0, 0, { "Open", "Shared", "WPA-PSK", "WPA2-PSK", "Mixed" }, { "None", "WEP" }, { "TKIP", "AES", "Both" } },
+        { true, 1, 0, { "Open", "Shared", "WPA-PSK", "WPA2-PSK", "Mixed" }, { "None", "WEP" }, { "AES" } },
+        { true, 0, 1, { "Open", "WPA-PSK", "WPA2-PSK", "Mixed" }, { "None" }, { "TKIP", "AES", "Both" } },
+        { true, 1, 1, { "Open", "Shared", "WPA-PSK", "WPA2-PSK", "Mixed" }, { "None", "WEP" }, { "TKIP", "AES", "Both" } },
     };
     for (auto const& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.n << c.wep << c.tkip);
-        CipherPermissions const p = PermissionsFor(c.n, c.wep, c.tkip);
+        SCOPED_TRACE(testing::Message() << c.n << c.wep_offered << c.tkip_offered);
+        CipherPermissions const p = PermissionsFor(c.n, c.wep_offered, c.tkip_offered);
         EXPECT_EQ(texts(AuthenticationEntries(s, p)), c.auth);
         EXPECT_EQ(texts(EncryptionEntries(s, 0, p)), c.open);
         EXPECT_EQ(texts(EncryptionEntries(s, 7, p)), c.wpa2);
     }
-    CipherPermissions const all = PermissionsFor(false, 1, 1);
+    CipherPermissions const all = PermissionsFor(false, 0, 0);
     EXPECT_EQ(texts(EncryptionEntries(s, 9, all)), (T { "TKIP", "AES" }));
     EXPECT_EQ(texts(EncryptionEntries(s, 1, all)), (T { "WEP" }));
     EXPECT_TRUE(EncryptionEntries(s, 5, all).empty());

@@ -51,8 +51,10 @@ protected:
 
 TEST_F(SecurityTest, ListsFollowTheProhibitSwitches)
 {
-    G_VxApApi.ProhibitWEPonHT = 1;
-    G_VxApApi.ProhibitTKIPonHT = 1;
+    std::string options = shipped_options();
+    for (std::string key : { "ProhibitWEPonHT=", "ProhibitTKIPonHT=" })
+        options.replace(options.find(key + "0"), key.size() + 1, key + "1");
+    use_options(options);
     open();
     std::vector<std::string> auth, enc;
     run_dialog([&](HWND d) {

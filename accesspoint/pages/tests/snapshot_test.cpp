@@ -86,11 +86,9 @@ TEST_F(SheetTest, EachPageOnTheDefaultWorld)
 // switches of the option file the program ships: each dialog is written while it runs.
 TEST_F(SheetTest, ConfigurationWindowsOnTheDefaultWorld)
 {
-    G_VxApApi.ShowCountryRegion = 1;
-    G_VxApApi.HTSetting = 1;
-    G_VxApApi.Page11nSetting = 1;
-    G_VxApApi.ProhibitTKIPonHT = 0;
-    G_VxApApi.ProhibitWEPonHT = 0;
+    std::filesystem::copy_file(ACCESSPOINT_RESOURCES_DIR "/Hotvane.ini", m_folder + "/Hotvane.ini",
+        std::filesystem::copy_options::overwrite_existing);
+    G_VxApApi.LoadINISettings();
     std::string dialog_tree;
     std::string dialog_name;
     platform::user::set_modal_hook([&](HWND dialog) {

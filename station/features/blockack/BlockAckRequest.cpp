@@ -29,10 +29,12 @@ BA_REQUEST request_for(std::uint8_t direction, BlockAckMac const& peer, int tid)
 
 std::uint8_t BlockAckDirectionByte(int originator_flag) { return originator_flag == 1 ? 0 : 1; }
 
-BA_REQUEST BlockAckAddRequest(std::uint8_t direction, BlockAckMac const& peer, int tid, int window_size)
+std::optional<BA_REQUEST> BlockAckAddRequest(std::uint8_t direction, BlockAckMac const& peer, int tid, int window_size)
 {
+    if (!BlockAckWindowSizeValid(window_size))
+        return std::nullopt;
     BA_REQUEST r = request_for(direction, peer, tid);
-    r.WindowSize = std::uint8_t(window_size & 0xFF);
+    r.WindowSize = std::uint8_t(window_size);
     return r;
 }
 

@@ -16,8 +16,18 @@ using BlockAckMac = std::array<std::uint8_t, 6>;
 // 0 then, else 1.
 std::uint8_t BlockAckDirectionByte(int originator_flag);
 
-// An add: direction, peer, TID, the low 8 bits of the window size; zero at offsets 10 and 12.
-BA_REQUEST BlockAckAddRequest(std::uint8_t direction, BlockAckMac const& peer, int tid, int window_size);
+// A block-ack window holds 1 to 64 frames: both add dialogs refuse any other size, which the
+// request's one byte would otherwise carry cut to its low 8 bits (300 as 44, 256 as a deletion).
+constexpr int kBlockAckMinWindow = 1;
+constexpr int kBlockAckMaxWindow = 64;
+constexpr bool BlockAckWindowSizeValid(int window_size)
+{
+    return window_size >= kBlockAckMinWindow && window_size <= kBlockAckMaxWindow;
+}
+
+// An add: direction, peer, TID, the window size; zero at offsets 10 and 12. nullopt for a size
+// outside 1-64, which no request may carry.
+std::optional<BA_REQUEST> BlockAckAddRequest(std::uint8_t direction, BlockAckMac const& peer, int tid, int window_size);
 // A delete: direction, peer, TID and the scope at byte 12 (1 every agreement with the peer, 0 the
 // one TID); the other bytes zero.
 BA_REQUEST BlockAckDeleteRequest(std::uint8_t direction, BlockAckMac const& peer, int tid, int delete_all);

@@ -15,13 +15,6 @@ BA_DISPLAY_ROW row_of(BA_ENTRY const& entry)
 
 }
 
-std::string DashedMacText(std::uint8_t const* mac)
-{
-    char text[18];
-    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    return text;
-}
-
 std::vector<BA_DISPLAY_ROW> BlockAckRows(BA_ENTRY const (&entries)[BA_TABLE_ENTRIES], std::uint8_t count, BlockAckRowMode mode)
 {
     std::vector<BA_DISPLAY_ROW> rows;

@@ -4,6 +4,7 @@
 // TID 0..7 the window size, or "-" where there is no agreement.
 #pragma once
 
+#include "station/core/MacText.h"
 #include "wlan/api/BlockAck.h"
 
 #include <array>
@@ -26,5 +27,3 @@ std::vector<BA_DISPLAY_ROW> BlockAckRows(BA_ENTRY const (&entries)[BA_TABLE_ENTR
 // Column 0 is the MAC text, column c (1-8) the text of TID c-1; "" outside the row.
 std::string BlockAckCellText(BA_DISPLAY_ROW const& row, int column);
 
-// "XX-XX-XX-XX-XX-XX" in upper-case hexadecimal.
-std::string DashedMacText(std::uint8_t const* mac);

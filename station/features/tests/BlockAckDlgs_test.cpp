@@ -6,6 +6,7 @@
 #include "FeaturesFixture.h"
 
 #include "platform/framework/MessageBox.h"
+#include "platform/user/InputDriver.h"
 #include "station/core/ConfigWindowMessages.h"
 #include "station/core/CtrlHelpers.h"
 #include "station/core/UiStr.h"
@@ -31,6 +32,8 @@ protected:
         lib.config_window = parent.m_hWnd;
         saved_ui = G_UiStr;
         G_UiStr.IDS_ADD_BLOCKACK_BSSID_ERR_MSG = "IDS_ADD_BLOCKACK_BSSID_ERR_MSG";
+        G_UiStr.IDS_ADD_BLOCKACK_ORI_WM_SIZE_ERR_MSG = "IDS_ADD_BLOCKACK_ORI_WM_SIZE_ERR_MSG";
+        G_UiStr.IDS_ADD_BLOCKACK_REC_WM_SIZE_ERR_MSG = "IDS_ADD_BLOCKACK_REC_WM_SIZE_ERR_MSG";
         SetMessageBoxHandler([this](std::string const& text) {
             boxes.push_back(text);
             return INT_PTR { IDOK };
@@ -158,7 +161,7 @@ TEST_F(BlockAckDlgTest, AddSendsTheRequestAndReturnsToLinkStatus)
     };
     Case const cases[] = {
         { "originator", 1, 0, "32", { 0, 2, 0x10, 0, 0, 0, 5, 0, 32, 0, 0, 0, 0, 0 } },
-        { "recipient, window 300 sent as 44", 0, 5, "300", { 1, 2, 0x10, 0, 0, 0, 5, 5, 44, 0, 0, 0, 0, 0 } },
+        { "recipient, window 64", 0, 5, "64", { 1, 2, 0x10, 0, 0, 0, 5, 5, 64, 0, 0, 0, 0, 0 } },
     };
     lib.connect_to(kAccessPoint);
     open(add);
@@ -221,6 +224,67 @@ TEST_F(BlockAckDlgTest, AWindowSizeThatIsNotANumberSendsNothing)
     EXPECT_EQ(platform::framework::message_box_log().back().text, "Please enter an integer.");
     EXPECT_TRUE(lib.adds.empty());
     EXPECT_TRUE(parent.privates.empty());
+}
+
+// Sizes typed key by key: outside 1-64 the direction's message, the dialog stays with the text
+// as typed and nothing goes out; 64 is sent.
+TEST_F(BlockAckDlgTest, WindowSizesOutsideOneToSixtyFourAreRefusedWithTheDirectionsMessage)
+{
+    namespace input = platform::user::input;
+    auto click_on = [](HWND control) {
+        RECT r {};
+        ::GetWindowRect(control, &r);
+        input::click({ (r.left + r.right) / 2, (r.top + r.bottom) / 2 });
+        pump();
+    };
+    auto text = [&] {
+        char buffer[32] {};
+        ::GetDlgItemText(add->m_hWnd, CAddBlockAckDlg::IDC_WINDOW_SIZE, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    struct Case {
+        char const* name;
+        int direction_flag;
+        char const* typed;
+        char const* message; // none: sent
+    };
+    Case const cases[] = {
+        { "originator 300", 1, "300", "IDS_ADD_BLOCKACK_ORI_WM_SIZE_ERR_MSG" },
+        { "originator 0", 1, "0", "IDS_ADD_BLOCKACK_ORI_WM_SIZE_ERR_MSG" },
+        { "recipient 300", 0, "300", "IDS_ADD_BLOCKACK_REC_WM_SIZE_ERR_MSG" },
+        { "recipient 0", 0, "0", "IDS_ADD_BLOCKACK_REC_WM_SIZE_ERR_MSG" },
+        { "recipient 65", 0, "65", "IDS_ADD_BLOCKACK_REC_WM_SIZE_ERR_MSG" },
+        { "originator 64", 1, "64", nullptr },
+    };
+    lib.connect_to(kAccessPoint);
+    open(add);
+    // The window shows the dialog in its lower area, above the page host.
+    ::SetWindowPos(add->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        lib.adds.clear();
+        boxes.clear();
+        parent.privates.clear();
+        add->m_nDirection = c.direction_flag;
+        show(*add);
+        click_on(::GetDlgItem(add->m_hWnd, CAddBlockAckDlg::IDC_WINDOW_SIZE));
+        input::tap_key(VK_END);
+        ASSERT_TRUE(input::type_text(std::string(text().size(), '\b') + c.typed));
+        pump();
+        ASSERT_EQ(text(), c.typed);
+        click_on(::GetDlgItem(add->m_hWnd, CAddBlockAckDlg::IDC_CONFIRM));
+        if (c.message) {
+            EXPECT_EQ(boxes, std::vector<std::string> { c.message });
+            EXPECT_TRUE(lib.adds.empty());
+            EXPECT_TRUE(parent.privates.empty()) << "the dialog stays";
+            EXPECT_EQ(text(), c.typed) << "the edit keeps the text";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+            ASSERT_EQ(lib.adds.size(), 1u);
+            EXPECT_EQ(lib.adds[0].WindowSize, 64);
+            EXPECT_TRUE(returned_to_link_status(MSG_SHOW_ADDBADLG));
+        }
+    }
 }
 
 TEST_F(BlockAckDlgTest, CancelOnlyReturnsToLinkStatus)

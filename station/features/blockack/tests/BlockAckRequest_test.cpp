@@ -36,14 +36,14 @@ TEST(BlockAckRequest, AddAndDeleteBytes)
 {
     struct Case {
         char const* name;
-        BA_REQUEST request;
+        std::optional<BA_REQUEST> request;
         Bytes bytes;
     };
     Case const cases[] = {
         { "originator add", BlockAckAddRequest(BlockAckDirectionByte(1), kPeer, 5, 64),
             { 0, 2, 0x10, 0, 0, 0, 5, 5, 64, 0, 0, 0, 0, 0 } },
-        { "recipient add, window 300 sent as 44", BlockAckAddRequest(BlockAckDirectionByte(0), kPeer, 7, 300),
-            { 1, 2, 0x10, 0, 0, 0, 5, 7, 44, 0, 0, 0, 0, 0 } },
+        { "recipient add, window 1", BlockAckAddRequest(BlockAckDirectionByte(0), kPeer, 7, 1),
+            { 1, 2, 0x10, 0, 0, 0, 5, 7, 1, 0, 0, 0, 0, 0 } },
         { "delete one", BlockAckDeleteRequest(BlockAckDirectionByte(1), kPeer, 3, 0),
             { 0, 2, 0x10, 0, 0, 0, 5, 3, 0, 0, 0, 0, 0, 0 } },
         { "delete all keeps the TID list's value", BlockAckDeleteRequest(BlockAckDirectionByte(0), kPeer, 6, 1),
@@ -51,7 +51,18 @@ TEST(BlockAckRequest, AddAndDeleteBytes)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(bytes_of(c.request), c.bytes);
+        ASSERT_TRUE(c.request.has_value());
+        EXPECT_EQ(bytes_of(*c.request), c.bytes);
+    }
+}
+
+// A block-ack window holds 1 to 64 frames: a size the request byte would cut (300 to 44, 256 to
+// a deletion's 0) makes no request.
+TEST(BlockAckRequest, WindowSizesOutsideOneToSixtyFourMakeNoRequest)
+{
+    for (int size : { 0, -1, 65, 256, 300 }) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(BlockAckAddRequest(BlockAckDirectionByte(1), kPeer, 0, size).has_value());
     }
 }
 
