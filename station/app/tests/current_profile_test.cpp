@@ -69,7 +69,7 @@ TEST_F(CurrentProfileRun, AWorkerWritesWhileTheQueueAndTheApplyCopy)
             window.m_pPageAdvanceDlg->m_bSwitched = 1;
             window.SendMessage(DLG_MSG_EXCHANGE, PAGE_ADVANCE_DLG, ON_APPLY_NOW_XP);
         }
-        worker.join();
+        platform::testing::join_within(worker, platform::testing::kGenerousBound, "the profile writer");
         EXPECT_EQ(identity_of(dialog), "user-" + std::to_string(kWrites - 1));
         platform::testing::pump_until_idle();
     });
