@@ -67,14 +67,10 @@ TEST_F(WpsRotationRun, ATrayOnlyStartJoinsTheSecondCredentialAfterOnePeriod)
         pass_start_up();
         advance_settled(2000);
         EXPECT_EQ(linked_ssid(), "") << "the first credential's network is not there";
-        // The period, then the join and the address; the clock moves in steps while the workers
-        // and the library's thread are let run after each, within a bound of simulated time that
-        // a start without rotation never meets (it keeps trying the first credential).
-        bool linked = false;
-        for (int waited = 0; waited < kPeriodSeconds * 1000 * 4 && !linked; waited += 100) {
-            advance_settled(100);
-            linked = pump_until([] { return linked_ssid() == "Cafe"; }, 50);
-        }
+        // The period, then the join and the address, within a bound of simulated time that a
+        // start without rotation never meets (it keeps trying the first credential).
+        run_until([] { return linked_ssid() == "Cafe"; }, "the join to the second credential's network",
+            kPeriodSeconds * 1000 * 4);
         EXPECT_EQ(linked_ssid(), "Cafe");
     });
     run({ "-s" });
