@@ -212,7 +212,8 @@ void CPageExtAPDlg::show_password()
     Invalidate();
 }
 
-// The Part's order: max peers, SSID, key. Each refusal is shown and ends the Apply.
+// Max peers first, then the SSID, then the key: the first entry refused is shown and ends the
+// Apply, so the user mends one thing at a time.
 bool CPageExtAPDlg::check_entries()
 {
     std::string const* refusal = nullptr;

@@ -102,7 +102,8 @@ TEST_F(PageAboutTest, AProgramWithoutANoteLeavesOnlyItsOwnRowsEmpty)
     EXPECT_EQ(shown(CPageAboutDlg::IDC_DRIVER_DATE), "");
 }
 
-// As written, ".../system32" and "drivers/vxsim.sys" would join into ".../system32drivers".
+// The driver's name comes with or without a leading separator; a plain concatenation would turn
+// ".../system32" and "drivers/vxsim.sys" into ".../system32drivers".
 TEST_F(PageAboutTest, DriverPathJoinsFolderAndNameWithOneSeparator)
 {
     EXPECT_EQ(CPageAboutDlg::DriverPath("/s/system32", "drivers/vxsim.sys"), "/s/system32/drivers/vxsim.sys");

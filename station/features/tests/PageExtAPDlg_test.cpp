@@ -96,7 +96,7 @@ std::string const kHex64 = "0123456789abcdef0123456789ABCDEF0123456789abcdef0123
 
 }
 
-// In the Part's order: max peers, then SSID, then key; the first refusal is the one shown.
+// Max peers is checked first, then the SSID, then the key; only the first refusal is shown.
 TEST_F(PageExtAPTest, ApplyRefusesInTheOrderOfItsChecks)
 {
     struct Case {

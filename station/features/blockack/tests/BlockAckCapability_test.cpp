@@ -1,5 +1,5 @@
-// The capability's conversions and the enabling rule, with the values the pages are specified
-// to send and show.
+// The capability's conversions and the enabling rule, checked against the values the pages
+// send to the library and show to the user.
 #include "station/features/blockack/BlockAckCapability.h"
 
 #include <gtest/gtest.h>
