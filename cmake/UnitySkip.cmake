@@ -12,6 +12,7 @@ set(ZORVEL_UNITY_SKIP
     platform/display/x11/X11Input.cpp
     platform/framework/MenuObject.cpp
     platform/framework/ResourceApi.cpp
+    platform/system/FileDialogModel.cpp
     platform/system/FileDialogWindow.cpp
     platform/system/NetworkApi.cpp
     platform/system/SystemExports.cpp

@@ -4,6 +4,7 @@
 // identity re-prompt's identity; the advanced page's Apply on older systems; the radio's return.
 #include "PageRunHarness.h"
 
+#include "platform/user/BoundedWaits.h"
 #include "platform/user/Testing.h"
 #include "station/app/HideDlg.h"
 #include "station/app/StatusCallback.h"
