@@ -155,7 +155,9 @@ TEST_F(SiteSurveyRun, ACrowdedWorldFillsTheList)
     });
 }
 
-TEST_F(SiteSurveyRun, OlderSystemsShowTheScanWaitRowWhenTheRadioComesOn)
+// On older systems switching the radio on shows the scan-wait row at once; the library's
+// radio-on message that follows empties the list until the next scan fills it.
+TEST_F(SiteSurveyRun, OlderSystemsShowTheScanWaitRowWhenTheRadioComesOnUntilTheLibrarySaysSo)
 {
     std::string text = shipped_world("default.ini");
     text = std::regex_replace(text, std::regex("\nos = 12\n"), "\nos = 9\n");
@@ -170,9 +172,11 @@ TEST_F(SiteSurveyRun, OlderSystemsShowTheScanWaitRowWhenTheRadioComesOn)
         radio->SendMessage(BM_CLICK);
         platform::testing::pump_until_idle();
         radio->SendMessage(BM_CLICK);
-        platform::testing::pump_until_idle();
         auto const rows = list_rows(folder);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0][1], G_UiStr.IDS_SITESUR_SCAN_WAIT);
+        settle();
+        EXPECT_EQ(page.RowCount(), 0);
+        EXPECT_TRUE(list_rows(folder).empty());
     });
 }
