@@ -173,15 +173,10 @@ TEST_F(HotvanePointer, AfterADoubleClickOnAnAccessListEntryTheNextClicksLand)
     ASSERT_TRUE(control_rect(kAccessList, list, kWindowTimeoutMs)) << trace();
     ASSERT_EQ(list_rows(kAccessList, kWindowTimeoutMs), std::vector<std::string> { "00-11-22-33-44-55" });
 
-    // A real double click on the entry opens the in-place edit, focused, with its digits. The
-    // program times a double click by when it takes each press: on a loaded machine the two
-    // may come too far apart, and the user clicks twice again (at most three times here).
-    bool editing = false;
-    for (int attempt = 0; attempt < 3 && !editing; ++attempt) {
-        ASSERT_TRUE(desktop->click_at(list[0] + 30, list[1] + 8, 1, 2));
-        int edit[4] {};
-        editing = control_rect(kInPlaceEdit, edit, kWindowTimeoutMs / 2);
-    }
+    // A real double click on the entry opens the in-place edit, focused, with its digits.
+    ASSERT_TRUE(desktop->click_at(list[0] + 30, list[1] + 8, 1, 2));
+    int edit[4] {};
+    bool const editing = control_rect(kInPlaceEdit, edit, kWindowTimeoutMs);
     ASSERT_TRUE(editing) << trace();
     // Cancel ends the edit in place: the list is enabled again and keeps its entry.
     click_control(kCancelButton);

@@ -11,6 +11,7 @@
 
 #include "platform/user/Input.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ enum class MouseButton {
 // Moves the pointer to a screen point (GetCursorPos answers it at once).
 void move_mouse(POINT screen);
 void press_mouse(MouseButton button);
+// A press the input source stamped with its own millisecond clock (an X server's event time):
+// a double click is then timed by when the user pressed, not by when the loop took the press.
+void press_mouse(MouseButton button, std::uint32_t source_time_ms);
 void release_mouse(MouseButton button);
 // One notch is WHEEL_DELTA; positive turns away from the user. Goes where a press at the
 // pointer would go (the capture window, else the window under the pointer).

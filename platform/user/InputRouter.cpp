@@ -171,7 +171,7 @@ int button_key(MouseButton button)
 // Whether the last press was of a key rather than a mouse button (UIS_INITIALIZE).
 std::atomic<bool> g_last_press_was_key { false };
 
-void push_button(MouseButton button, bool down)
+void push_button(MouseButton button, bool down, std::optional<std::uint32_t> source_time_ms = std::nullopt)
 {
     if (down)
         g_last_press_was_key = false;
@@ -180,6 +180,7 @@ void push_button(MouseButton button, bool down)
     event.kind = down ? RawInput::Kind::ButtonDown : RawInput::Kind::ButtonUp;
     event.point = cursor_position();
     event.button = button;
+    event.source_time_ms = source_time_ms;
     InputRouter::the().push(event);
 }
 
@@ -214,6 +215,11 @@ void move_mouse(POINT screen)
 void press_mouse(MouseButton button)
 {
     push_button(button, true);
+}
+
+void press_mouse(MouseButton button, std::uint32_t source_time_ms)
+{
+    push_button(button, true, source_time_ms);
 }
 
 void release_mouse(MouseButton button)

@@ -26,6 +26,8 @@ struct RawInput {
     Kind kind {};
     POINT point {};
     input::MouseButton button {};
+    // ButtonDown: the input source's own time of the press, when it gives one.
+    std::optional<std::uint32_t> source_time_ms;
     int virtual_key {};
     int wheel {};
     // Char: one byte of entered text.

@@ -30,6 +30,8 @@ struct LastPress {
     HWND hwnd {};
     input::MouseButton button {};
     DWORD time {};
+    // The source's own time of the press, when it gave one.
+    std::optional<std::uint32_t> source_time;
     POINT point {};
     bool valid {};
 };
@@ -154,11 +156,14 @@ bool is_double_click(RawInput const& e, HWND target)
     LastPress const& last = g_last_press;
     int half_x = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
     int half_y = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    // Both presses stamped by the source: their own interval (unsigned, so a wrapped clock
+    // still gives it); else the interval at which the loop took them.
+    DWORD const interval = e.source_time_ms && last.source_time ? *e.source_time_ms - *last.source_time : now - last.time;
     bool result = wants && last.valid && last.hwnd == target && last.button == e.button
-        && now - last.time <= GetDoubleClickTime() && std::abs(e.point.x - last.point.x) <= half_x
+        && interval <= GetDoubleClickTime() && std::abs(e.point.x - last.point.x) <= half_x
         && std::abs(e.point.y - last.point.y) <= half_y;
     // A double click ends the sequence: the next press starts a new one.
-    g_last_press = result ? LastPress {} : LastPress { target, e.button, now, e.point, true };
+    g_last_press = result ? LastPress {} : LastPress { target, e.button, now, e.source_time_ms, e.point, true };
     return result;
 }
 

@@ -133,7 +133,7 @@ void X11Display::handle_button(XButtonEvent const& event, bool press)
             : event.button == Button2         ? input::MouseButton::Middle
                                               : input::MouseButton::Right;
         if (press)
-            input::press_mouse(button);
+            input::press_mouse(button, static_cast<std::uint32_t>(event.time));
         else
             input::release_mouse(button);
         break;

@@ -138,6 +138,42 @@ TEST_F(InputTest, DoubleClickNeedsTheClassStyleTheTimeAndThePlace)
     EXPECT_EQ(messages_of(child), (std::vector<UINT> { WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN }));
 }
 
+// Presses the source stamped are timed by their stamps: a slow loop does not split a quick
+// double click, and presses taken together but made apart are two clicks. The stamps wrap.
+TEST_F(InputTest, StampedPressesAreTimedByWhenTheUserPressed)
+{
+    struct Case {
+        char const* name;
+        std::uint32_t first_stamp;
+        std::uint32_t second_stamp;
+        std::uint64_t loop_gap_ms;
+        UINT second;
+    };
+    constexpr Case cases[] = {
+        { "made quickly, taken late", 1000, 1150, 2000, WM_LBUTTONDBLCLK },
+        { "made apart, taken together", 1000, 1600, 0, WM_LBUTTONDOWN },
+        { "quick across the wrap", 0xFFFFFFC0u, 0x40u, 0, WM_LBUTTONDBLCLK },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        in::reset();
+        watch({ WM_LBUTTONDOWN, WM_LBUTTONDBLCLK });
+        in::move_mouse({ 115, 112 });
+        in::press_mouse(in::MouseButton::Left, c.first_stamp);
+        in::release_mouse(in::MouseButton::Left);
+        platform::testing::pump_until_idle();
+        platform::testing::advance(c.loop_gap_ms);
+        in::press_mouse(in::MouseButton::Left, c.second_stamp);
+        in::release_mouse(in::MouseButton::Left);
+        platform::testing::pump_until_idle();
+        auto got = of({ WM_LBUTTONDOWN, WM_LBUTTONDBLCLK });
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].message, WM_LBUTTONDOWN);
+        EXPECT_EQ(got[1].message, c.second);
+        platform::testing::advance(1000);
+    }
+}
+
 TEST_F(InputTest, MouseLeaveComesOnceAndMustBeAskedAgain)
 {
     watch({ WM_MOUSELEAVE });
