@@ -3,8 +3,11 @@
 # words in ordinary use pass; build trees below the root are not read.
 #   cmake -DCHECK=<CheckOutsideMentions.cmake> -DSCRATCH=<folder to use> -P check_outside_mentions_test.cmake
 #
-# The rejected lines carry a "~" inside a word, taken out when the fixture is written, so that
-# this file passes the check it tests.
+# The rejected words are put together from pieces when the fixture is written (@PART@, @SPECIFIED@,
+# @DOCUMENT@ below), so that this file passes the check it tests.
+string(CONCAT part_word "Pa" "rt")
+string(CONCAT specified_word "spec" "ified")
+string(CONCAT document_word "spec" "ification")
 set(failures 0)
 function(fail text)
     message("FAIL: ${text}")
@@ -13,8 +16,16 @@ function(fail text)
 endfunction()
 
 # plant(<tree> <file> <line>): a fixture file whose second line is `line`.
+function(expand line_var)
+    set(line "${${line_var}}")
+    string(REPLACE "@PART@" "${part_word}" line "${line}")
+    string(REPLACE "@SPECIFIED@" "${specified_word}" line "${line}")
+    string(REPLACE "@DOCUMENT@" "${document_word}" line "${line}")
+    set(${line_var} "${line}" PARENT_SCOPE)
+endfunction()
+
 function(plant tree file line)
-    string(REPLACE "~" "" line "${line}")
+    expand(line)
     file(WRITE "${SCRATCH}/${tree}/${file}" "int shown = 1;\n${line}\n")
 endfunction()
 
@@ -32,7 +43,7 @@ file(REMOVE_RECURSE "${SCRATCH}")
 function(expect_rejected tree file line)
     plant(${tree} ${file} "${line}")
     run_check(${tree})
-    string(REPLACE "~" "" line "${line}")
+    expand(line)
     string(FIND "${output}" "${file}:2: ${line}" at)
     if(status EQUAL 0)
         fail("${tree}: the check passed \"${line}\"")
@@ -42,10 +53,10 @@ function(expect_rejected tree file line)
     set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
-expect_rejected(part_says mod/Page.cpp "x[0] = 1; // in the Pa~rt says order")
-expect_rejected(numbered mod/tests/page_test.h "// Pa~rt 4.102, step 3")
-expect_rejected(as_given scripts/run.sh "# the key length is as spec~ified")
-expect_rejected(document mod/CMakeLists.txt "# see the spec~ification")
+expect_rejected(part_says mod/Page.cpp "x[0] = 1; // in the @PART@ says order")
+expect_rejected(numbered mod/tests/page_test.h "// @PART@ 4.102, step 3")
+expect_rejected(as_given scripts/run.sh "# the key length is as @SPECIFIED@")
+expect_rejected(document mod/CMakeLists.txt "# see the @DOCUMENT@")
 
 plant(ordinary mod/Surface.cpp "// the part of the surface the window shows")
 run_check(ordinary)
@@ -55,9 +66,9 @@ endif()
 
 # A build tree, by its usual name or by its cache file, is skipped.
 plant(builds mod/Surface.cpp "// the part of the surface the window shows")
-plant(builds build/asan/gen.cpp "// the Pa~rt says")
-plant(builds out/CMakeCache.txt "# the spec~ification")
-plant(builds out/gen/gen.h "// the spec~ification")
+plant(builds build/asan/gen.cpp "// the @PART@ says")
+plant(builds out/CMakeCache.txt "# the @DOCUMENT@")
+plant(builds out/gen/gen.h "// the @DOCUMENT@")
 run_check(builds)
 if(NOT status EQUAL 0)
     fail("builds: a file of a build tree was read:\n${output}")

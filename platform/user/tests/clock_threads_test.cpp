@@ -131,7 +131,8 @@ TEST_F(CoreTest, ThreadsWaitingForObjectsOrSendsHoldNoStep)
     std::atomic<std::uint64_t> timed_out_at { 0 };
     std::uint64_t const start = clock->now_ms();
     std::thread waiter = platform::start_clock_thread("the object waiter", [&] {
-        waited = WaitForSingleObject(first, INFINITE);
+        // A deadline far beyond the clock this test moves: the signal ends the wait.
+        waited = WaitForSingleObject(first, 60000);
         SendMessage(window, WM_USER, 0, 0);
         if (WaitForSingleObject(second, 700) == WAIT_TIMEOUT)
             timed_out_at = platform::clock().now_ms();
