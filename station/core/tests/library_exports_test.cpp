@@ -3,7 +3,7 @@
 // needed count for a list buffer too small, 0 for a profile that is not stored.
 #include "platform/system/Module.h"
 #include "station/core/VxWlLib.h"
-#include "station/core/tests/CoreTestSupport.h"
+#include "station/core/tests/StandInLibraryTest.h"
 #include "wlan/profile/ProfileFields.h"
 
 #include <filesystem>
@@ -15,37 +15,11 @@
 #include <vector>
 
 using station::testing::ProgramFolder;
+using station::testing::named;
 
 namespace {
 
-class StandInContract : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::testing::use_manual_clock();
-        m_folder.write("world.ini", "[world]\nos = 12\n[adapter:one]\nname = One\n");
-        ::setenv("VXSIM_SCENARIO", m_folder.file("world.ini").c_str(), 1);
-        ::setenv("VXSIM_STORE", m_folder.file("store").c_str(), 1);
-        ASSERT_TRUE(G_VxWlLib.LoadAPI(VXWLAPI_FOLDER "/VxWLAPI.dll"));
-    }
-    void TearDown() override
-    {
-        if (G_VxWlLib.hModule) {
-            G_VxWlLib.VXWL_DeInitial();
-            G_VxWlLib.Release();
-        }
-        ::unsetenv("VXSIM_SCENARIO");
-        ::unsetenv("VXSIM_STORE");
-    }
-    static WLANPROFILE named(char const* name)
-    {
-        WLANPROFILE p {};
-        wlan::profile::write_text(p.strProfileName, name);
-        wlan::profile::write_ssid(p, name);
-        return p;
-    }
-    ProgramFolder m_folder;
-};
+using StandInContract = station::testing::StandInLibraryTest;
 
 // Every library function the station utility calls, by export name, read from its sources
 // (tests left out): "G_VxWlLib.VXWL_<name>(".

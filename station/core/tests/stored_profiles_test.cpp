@@ -2,7 +2,7 @@
 // and over a list that grows between the size and the read, as another program's writes make it.
 #include "station/core/StoredProfiles.h"
 #include "station/core/VxWlLib.h"
-#include "station/core/tests/CoreTestSupport.h"
+#include "station/core/tests/StandInLibraryTest.h"
 #include "wlan/profile/ProfileFields.h"
 
 #include <string>
@@ -10,16 +10,10 @@
 
 using station::core::read_stored_profiles;
 using station::testing::ProgramFolder;
+using station::testing::named;
 
 namespace {
 
-WLANPROFILE named(char const* name)
-{
-    WLANPROFILE p {};
-    wlan::profile::write_text(p.strProfileName, name);
-    wlan::profile::write_ssid(p, name);
-    return p;
-}
 
 std::vector<std::string> names(std::vector<WLANPROFILE> const& profiles)
 {
@@ -29,27 +23,7 @@ std::vector<std::string> names(std::vector<WLANPROFILE> const& profiles)
     return out;
 }
 
-class StoredProfilesOverStandIn : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        platform::testing::use_manual_clock();
-        m_folder.write("world.ini", "[world]\nos = 12\n[adapter:one]\nname = One\n");
-        ::setenv("VXSIM_SCENARIO", m_folder.file("world.ini").c_str(), 1);
-        ::setenv("VXSIM_STORE", m_folder.file("store").c_str(), 1);
-        ASSERT_TRUE(G_VxWlLib.LoadAPI(VXWLAPI_FOLDER "/VxWLAPI.dll"));
-    }
-    void TearDown() override
-    {
-        if (G_VxWlLib.hModule) {
-            G_VxWlLib.VXWL_DeInitial();
-            G_VxWlLib.Release();
-        }
-        ::unsetenv("VXSIM_SCENARIO");
-        ::unsetenv("VXSIM_STORE");
-    }
-    ProgramFolder m_folder;
-};
+using StoredProfilesOverStandIn = station::testing::StandInLibraryTest;
 
 // A list protocol as the library answers it (1 for success, -10 and the needed count for a
 // buffer too small), over a list that gains `grow` records after each size query, and whose
