@@ -69,16 +69,25 @@ protected:
         fs::remove_all(m_work, ignored);
     }
 
-    // Starts the program with its trace going to `trace` (a pipe or a file).
-    pid_t start(std::string const& trace, std::vector<std::string> args = {})
+    // Starts the program with its trace going to `trace` (a pipe or a file), or, when `trace`
+    // is empty, wherever the program sends it unasked, with standard error in `errors`.
+    pid_t start(std::string const& trace, std::vector<std::string> args = {}, std::string const& errors = {})
     {
         pid_t const pid = ::fork();
         if (pid == 0) {
+            if (!errors.empty()) {
+                int const fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+                    ::_exit(126);
+            }
             ::setenv("VX_PRESENTER", "headless", 1);
             ::setenv("ZORVEL_RUNTIME_DIR", (m_work + "/run").c_str(), 1);
             ::setenv("VXSIM_STORE", (m_work + "/store").c_str(), 1);
             ::setenv("VXSIM_SCENARIO", (m_work + "/world.ini").c_str(), 1);
-            ::setenv("ZORVEL_TRACE_FILE", trace.c_str(), 1);
+            if (trace.empty())
+                ::unsetenv("ZORVEL_TRACE_FILE");
+            else
+                ::setenv("ZORVEL_TRACE_FILE", trace.c_str(), 1);
             ::setenv("ZORVEL_CACHE_DIR", (m_work + "/cache").c_str(), 1);
             std::string const program = m_work + "/install/Zorvel";
             std::vector<char*> argv { const_cast<char*>(program.c_str()) };
@@ -183,6 +192,38 @@ TEST_F(ZorvelProcess, RunsHeadlessUntilToldToEndAndWakesOnASecondStart)
 
     ::kill(first, SIGTERM);
     EXPECT_TRUE(read_until("[Kivra] <-- VXWLLIB::Release"));
+    EXPECT_EQ(wait_exit(first), 0);
+}
+
+// A desktop without a session or system bus is an ordinary one: a start that meets neither
+// (a second start here, which hands over to the first and ends by itself) writes nothing on
+// standard error, and says why only when the platform's trace is asked for.
+TEST_F(ZorvelProcess, AStartWithoutTheDesktopsBusesIsQuietUnlessThePlatformTraceIsAsked)
+{
+    std::string const trace = trace_pipe();
+    pid_t const first = start(trace, { "-s" });
+    ASSERT_TRUE(read_until("CHideDlg::OnTimer(11)"));
+
+    std::string const no_bus = "unix:path=" + m_work + "/no-bus";
+    ::setenv("VX_SESSION_BUS", no_bus.c_str(), 1);
+    ::setenv("VX_SYSTEM_BUS", no_bus.c_str(), 1);
+    std::string const plain = m_work + "/plain.err";
+    int const plain_status = wait_exit(start("", {}, plain));
+    ::setenv("ZORVEL_PLATFORM_TRACE", "1", 1);
+    std::string const traced = m_work + "/traced.err";
+    int const traced_status = wait_exit(start("", {}, traced));
+    ::unsetenv("ZORVEL_PLATFORM_TRACE");
+    ::unsetenv("VX_SESSION_BUS");
+    ::unsetenv("VX_SYSTEM_BUS");
+
+    EXPECT_EQ(plain_status, 0);
+    EXPECT_EQ(read_file(plain), "");
+    EXPECT_EQ(traced_status, 0);
+    std::string const said = read_file(traced);
+    EXPECT_NE(said.find("display: no desktop tray on the session bus ("), std::string::npos) << said;
+    EXPECT_NE(said.find("display: no sleep signal ("), std::string::npos) << said;
+
+    ::kill(first, SIGTERM);
     EXPECT_EQ(wait_exit(first), 0);
 }
 
