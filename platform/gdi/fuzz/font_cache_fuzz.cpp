@@ -58,12 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     }
     check_metrics(value);
 
+    std::string const stamp = platform::gdi::FontMatchCache::configuration_stamp();
     cache.remember_value(key, value);
     auto const known = cache.find_value(key);
-    // A value too large to read back (the file past its limit) or empty is not kept across.
-    if (value.empty() || file_size(file) > 64 * 1024)
+    auto const read_again = platform::gdi::FontMatchCache(file).find_value(key);
+    // A value too large to read back (the file past its limit) or empty is not kept across,
+    // nor is anything when the fonts changed meanwhile (another program ran fontconfig).
+    if (value.empty() || file_size(file) > 64 * 1024 || platform::gdi::FontMatchCache::configuration_stamp() != stamp)
         return 0;
-    if (platform::gdi::FontMatchCache(file).find_value(key) != known)
+    if (read_again != known)
         __builtin_trap();
     return 0;
 }
