@@ -41,6 +41,17 @@ bool same_folder(std::string const& file, std::string const& folder)
     return !error && a == b;
 }
 
+// A PAC list entry may come from an imported profile, so its path is data: only a regular
+// file (not a link) of the PAC folder whose name ends in ".pac" is ever deleted.
+bool deletable_pac(std::string const& path, std::string const& folder)
+{
+    std::string_view const suffix = ".pac";
+    if (path.size() <= suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    std::error_code error;
+    return same_folder(path, folder) && std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
+}
+
 }
 
 BEGIN_MESSAGE_MAP(CPageEAPFastDlg, CResizeDlg)
@@ -264,7 +275,7 @@ void CPageEAPFastDlg::OnRemovePACFile()
         return;
     }
     std::string const path = m_arrPAC[std::size_t(row)].Path;
-    if (same_folder(path, PacFolder()))
+    if (deletable_pac(path, PacFolder()))
         ::DeleteFileA(path.c_str());
     m_arrPAC.erase(m_arrPAC.begin() + row);
     RefreshPACList();

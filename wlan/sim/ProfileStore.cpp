@@ -26,6 +26,14 @@ void sanitise_pac(PAC_ENTRY& e)
     e.Path[sizeof e.Path - 1] = '\0';
 }
 
+// A PAC list from a profile file names files of another machine or user: only entries that
+// name a PAC file are kept, so that nothing else is ever offered for deletion as one.
+bool names_pac_file(PAC_ENTRY const& e)
+{
+    std::string_view const path(e.Path, strnlen(e.Path, sizeof e.Path));
+    return path.size() > 4 && path.ends_with(".pac");
+}
+
 auto by_name(std::string_view name)
 {
     return [name](WLANPROFILE const& p) { return same_name(name_of(p), name); };
@@ -258,6 +266,7 @@ int ProfileStore::import_profile(std::string const& path)
             return kUnreadable;
         entry.record.nProfileID = *id;
     }
+    std::erase_if(entry.pacs, [](PAC_ENTRY const& e) { return !names_pac_file(e); });
     if (write("", entry.record) != kOk || !set_pac_list(name, std::move(entry.pacs)))
         return kUnreadable;
     return kImported;
