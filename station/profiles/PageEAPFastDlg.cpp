@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <strings.h>
 
 using namespace station::profiles;
 
@@ -42,11 +43,12 @@ bool same_folder(std::string const& file, std::string const& folder)
 }
 
 // A PAC list entry may come from an imported profile, so its path is data: only a regular
-// file (not a link) of the PAC folder whose name ends in ".pac" is ever deleted.
+// file (not a link) of the PAC folder whose name ends in ".pac", in any case as the folder's
+// listing matches it, is ever deleted.
 bool deletable_pac(std::string const& path, std::string const& folder)
 {
-    std::string_view const suffix = ".pac";
-    if (path.size() <= suffix.size() || path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0)
+    constexpr std::size_t suffix = 4;
+    if (path.size() <= suffix || strcasecmp(path.c_str() + path.size() - suffix, ".pac") != 0)
         return false;
     std::error_code error;
     return same_folder(path, folder) && std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 namespace wlan::sim {
 
@@ -27,11 +28,12 @@ void sanitise_pac(PAC_ENTRY& e)
 }
 
 // A PAC list from a profile file names files of another machine or user: only entries that
-// name a PAC file are kept, so that nothing else is ever offered for deletion as one.
+// name a PAC file (".pac" in any case) are kept, so that nothing else is ever offered for
+// deletion as one.
 bool names_pac_file(PAC_ENTRY const& e)
 {
-    std::string_view const path(e.Path, strnlen(e.Path, sizeof e.Path));
-    return path.size() > 4 && path.ends_with(".pac");
+    std::size_t const length = strnlen(e.Path, sizeof e.Path);
+    return length > 4 && strncasecmp(e.Path + length - 4, ".pac", 4) == 0;
 }
 
 auto by_name(std::string_view name)

@@ -328,7 +328,7 @@ TEST_F(EapSubTabsTest, IdentityKindShowPasswordAndLongTexts)
 // file of the program folder, never a program file or a link that the list names instead.
 TEST_F(EapSubTabsTest, RemoveDeletesOnlyAPacFileOfThePacFolder)
 {
-    for (char const* name : { "VxWLAPI.so", "Zorvel.ini", "corp.pac" })
+    for (char const* name : { "VxWLAPI.so", "Zorvel.ini", "corp.pac", "OLD.PAC" })
         write_pac(folder / name);
     std::filesystem::create_symlink(folder / "VxWLAPI.so", folder / "link.pac");
     WLANPROFILE& p = lib.add("Corp", "CorpNet", AUTH_WPA2, ENC_AES);
@@ -340,10 +340,10 @@ TEST_F(EapSubTabsTest, RemoveDeletesOnlyAPacFileOfThePacFolder)
         std::snprintf(e.Path, sizeof e.Path, "%s", (folder / name).c_str());
         return e;
     };
-    lib.pac_lists["Corp"] = { entry("VxWLAPI.so"), entry("Zorvel.ini"), entry("link.pac"), entry("corp.pac") };
+    lib.pac_lists["Corp"] = { entry("VxWLAPI.so"), entry("Zorvel.ini"), entry("link.pac"), entry("corp.pac"), entry("OLD.PAC") };
     edit("Corp", "1");
     tab(TAB_BUTTON_8021X);
-    ASSERT_EQ(fast().m_arrPAC.size(), 4u);
+    ASSERT_EQ(fast().m_arrPAC.size(), 5u);
     // Each Remove as the user clicks it: the first row selected, the button pressed and released.
     auto remove_first = [&] {
         select_row(fast().m_listPAC, 0);
@@ -355,13 +355,16 @@ TEST_F(EapSubTabsTest, RemoveDeletesOnlyAPacFileOfThePacFolder)
     };
     for (int i = 0; i < 3; ++i)
         remove_first();
-    ASSERT_EQ(fast().m_arrPAC.size(), 1u);
+    ASSERT_EQ(fast().m_arrPAC.size(), 2u);
     EXPECT_TRUE(std::filesystem::exists(folder / "VxWLAPI.so"));
     EXPECT_TRUE(std::filesystem::exists(folder / "Zorvel.ini"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.pac"));
     EXPECT_TRUE(std::filesystem::exists(folder / "corp.pac"));
+    // The PAC files themselves, named in either case as the folder's listing finds them.
+    remove_first();
     remove_first();
     EXPECT_TRUE(fast().m_arrPAC.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "corp.pac"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "OLD.PAC"));
     EXPECT_EQ(boxes, std::vector<std::string>());
 }

@@ -277,12 +277,13 @@ TEST_F(ProfileStoreTest, ImportKeepsOnlyPacEntriesNamingPacFiles)
     };
     ProfileFileEntry const hostile { record("Hostile", 3),
         { entry("/opt/zorvel/VxWLAPI.so"), entry("/opt/zorvel/Zorvel.ini"), entry("/opt/zorvel/corp.pac"), entry(""),
-            entry(".pac"), entry("/opt/zorvel/pac"), entry("/opt/zorvel/x.pac.so") } };
+            entry(".pac"), entry("/opt/zorvel/pac"), entry("/opt/zorvel/x.pac.so"), entry("/opt/zorvel/OLD.PAC") } };
     write_bytes(file("in.prof"), format_profile_file({ hostile }));
     ASSERT_EQ(profiles().import_profile(file("in.prof")), 0);
     auto const kept = profiles().pac_list("Hostile");
-    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(kept.size(), 2u);
     EXPECT_STREQ(kept[0].Path, "/opt/zorvel/corp.pac");
+    EXPECT_STREQ(kept[1].Path, "/opt/zorvel/OLD.PAC");
 }
 
 TEST_F(ProfileStoreTest, AnExportThatCannotBeWrittenKeepsTheOldFile)
