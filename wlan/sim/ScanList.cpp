@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 namespace wlan::sim {
 
@@ -207,14 +209,36 @@ std::vector<std::uint8_t> build_entry(ApSpec const& ap, int rssi)
     return out;
 }
 
+namespace {
+
+// The signal an entry reports; an entry too short to hold one ranks below every other.
+std::int32_t entry_rssi(std::vector<std::uint8_t> const& entry)
+{
+    if (entry.size() < 56)
+        return std::numeric_limits<std::int32_t>::min();
+    std::uint32_t raw;
+    std::memcpy(&raw, entry.data() + 52, 4);
+    return std::int32_t(raw);
+}
+
+}
+
 std::vector<std::uint8_t> build_list(std::vector<std::vector<std::uint8_t>> const& entries, std::uint32_t limit)
 {
+    // Strongest first, equal signals in the order they were seen, so that a crowded air fills
+    // the buffer with the networks a user can reach rather than the first ones found.
+    std::vector<std::pair<std::int32_t, std::vector<std::uint8_t> const*>> order;
+    order.reserve(entries.size());
+    for (auto const& e : entries)
+        order.emplace_back(entry_rssi(e), &e);
+    std::stable_sort(order.begin(), order.end(), [](auto const& a, auto const& b) { return a.first > b.first; });
+
     std::vector<std::uint8_t> out(4, 0);
     std::uint32_t count = 0;
-    for (auto const& e : entries) {
-        if (out.size() + e.size() > limit)
+    for (auto const& [rssi, e] : order) {
+        if (out.size() + e->size() > limit)
             break;
-        out.insert(out.end(), e.begin(), e.end());
+        out.insert(out.end(), e->begin(), e->end());
         ++count;
     }
     put32(out, 0, count);

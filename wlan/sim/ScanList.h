@@ -17,7 +17,8 @@ std::vector<std::uint8_t> build_element_area(ApSpec const& ap);
 // One whole entry with `rssi` as the signal seen by this scan; Length is a multiple of 4.
 std::vector<std::uint8_t> build_entry(ApSpec const& ap, int rssi);
 
-// The list bytes: a 32-bit count, then as many entries as fit in `limit` bytes in all.
+// The list bytes: a 32-bit count, then the entries strongest first (equal signals in their
+// given order), as many as fit in `limit` bytes in all.
 std::vector<std::uint8_t> build_list(std::vector<std::vector<std::uint8_t>> const& entries, std::uint32_t limit);
 
 // Default supported rates of a PHY: b: 1-11, g: 1-54, a and 5 GHz n: 6-54; basic rates flagged.

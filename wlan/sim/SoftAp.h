@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,25 @@ struct ApCounters {
     std::uint64_t rx_dropped { 0 };
 };
 
+// The association identifiers free for the next station, smallest first: those handed back
+// below the highest one given, then the ones never given.
+class AidPool {
+public:
+    int take();
+    void give_back(int aid);
+    void clear();
+
+private:
+    std::set<int> m_returned; // all below m_next
+    int m_next { 1 };
+};
+
 struct SoftApState {
     std::optional<ApConfigData> config;       // what the driver was given; none after a reset
     AccessControlList acl {};                 // as applied; policy 0 admits everyone
     bool started { false };
     std::map<std::string, StationLink> links; // by station id
+    AidPool aids;                             // identifiers no associated station holds
     std::deque<ApEvent> events;               // oldest first, not yet read
     std::uint64_t counter_base { 0 };         // frames counted before the last fold
     std::uint64_t frame_ms { 0 };             // frames x 1000 since then

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace wlan::sim {
 
@@ -58,6 +59,37 @@ ApConfigData default_ap_config(bool has_11n, int region24, int region5)
     c.Security.nRadiusPort = 1812;
     c.nIdleTime = 300;
     return c;
+}
+
+int AidPool::take()
+{
+    if (m_returned.empty())
+        return m_next++;
+    int const aid = *m_returned.begin();
+    m_returned.erase(m_returned.begin());
+    return aid;
+}
+
+void AidPool::give_back(int aid)
+{
+    if (aid < 1 || aid >= m_next)
+        return;
+    if (aid != m_next - 1) {
+        m_returned.insert(aid);
+        return;
+    }
+    // The highest one given: the pool shrinks back over every returned identifier below it.
+    --m_next;
+    while (!m_returned.empty() && *m_returned.rbegin() == m_next - 1) {
+        m_returned.erase(std::prev(m_returned.end()));
+        --m_next;
+    }
+}
+
+void AidPool::clear()
+{
+    m_returned.clear();
+    m_next = 1;
 }
 
 bool acl_admits(AccessControlList const& acl, Mac const& mac)
@@ -181,6 +213,9 @@ void World::stop_softap(std::uint64_t now)
             m_block_acks.remove_peer_everywhere(s.mac);
         link = StationLink {};
     }
+    for (auto& [id, link] : m_ap.links)
+        link = StationLink {};
+    m_ap.aids.clear();
     m_ap.started = false;
 }
 
@@ -234,11 +269,7 @@ void World::admit_station(StationSpec const& s, StationLink& link, std::uint64_t
     }
     fold_counters(now);
     // The smallest identifier no associated station holds.
-    int aid = 1;
-    while (std::any_of(m_ap.links.begin(), m_ap.links.end(),
-        [&](auto const& l) { return l.second.state == StationState::Associated && l.second.aid == aid; }))
-        ++aid;
-    link = StationLink { StationState::Associated, aid, now };
+    link = StationLink { StationState::Associated, m_ap.aids.take(), now };
     softap_event(s.mac, AP_EVENT_ASSOCIATED, now);
     if (s.phy == 'n' && m_spec.supports_11n)
         for (auto tid : s.ba_tids)
@@ -249,6 +280,8 @@ void World::drop_station(StationSpec const& s, StationLink& link, std::uint16_t 
 {
     fold_counters(now);
     m_block_acks.remove_peer_everywhere(s.mac);
+    if (link.state == StationState::Associated)
+        m_ap.aids.give_back(link.aid);
     link = StationLink {};
     softap_event(s.mac, event, now);
 }
