@@ -35,6 +35,23 @@ RECT to_top_level(HWND hwnd, RECT area)
     return RECT { area.left + origin.x, area.top + origin.y, area.right + origin.x, area.bottom + origin.y };
 }
 
+// Hands damage to the presenter when it can be seen: on a shown, not minimised top-level
+// window, inside its frame. What a hidden or minimised window drew shows when it returns,
+// since showing and restoring paint it again.
+void present(HWND top, RECT area)
+{
+    Presenter* presenter = current_presenter();
+    if (!presenter || !IsWindowVisible(top) || IsIconic(top))
+        return;
+    RECT frame {};
+    if (!GetWindowRect(top, &frame))
+        return;
+    RECT const whole { 0, 0, frame.right - frame.left, frame.bottom - frame.top };
+    RECT shown {};
+    if (IntersectRect(&shown, &area, &whole))
+        presenter->damaged(top, shown);
+}
+
 // The wrappers are types of their own so that wrapping twice can be seen and skipped; a
 // module that installs its hooks again (tests do) is wrapped again by the next install.
 struct BeginPaintReport {
@@ -56,8 +73,7 @@ struct EndPaintReport {
             return;
         RECT area = it->second;
         painting().erase(it);
-        if (Presenter* presenter = current_presenter())
-            presenter->damaged(user::top_level_of(hwnd), area);
+        present(user::top_level_of(hwnd), area);
     }
 };
 
@@ -65,9 +81,7 @@ struct EndPaintReport {
 void report_released_dc(HWND top, RECT const& area)
 {
     user::run_on_ui_thread([top, area] {
-        Presenter* presenter = current_presenter();
-        if (presenter && IsWindow(top))
-            presenter->damaged(top, area);
+        present(top, area);
         return LRESULT { 0 };
     });
 }
@@ -103,13 +117,12 @@ Presenter* current_presenter()
 
 void report_damage(HWND hwnd, RECT const& window_area)
 {
-    Presenter* presenter = current_presenter();
-    if (!presenter || !IsWindow(hwnd))
+    if (!IsWindow(hwnd))
         return;
     POINT origin = user::window_origin_in_top_level(hwnd);
     RECT area { window_area.left + origin.x, window_area.top + origin.y, window_area.right + origin.x,
         window_area.bottom + origin.y };
-    presenter->damaged(user::top_level_of(hwnd), area);
+    present(user::top_level_of(hwnd), area);
 }
 
 void report_tray_changed()

@@ -5,15 +5,29 @@
 #include "platform/user/WindowCore.h"
 #include "platform/user/WindowTable.h"
 
-#include <atomic>
+#include <algorithm>
+#include <vector>
 
 namespace platform::user {
 
 namespace {
 
-// Set whenever a region grows, cleared when a search finds nothing: idle loops skip the
-// walk over all windows when nothing was invalidated.
-bool g_paint_pending = false;
+// The windows that may have something to paint: every window whose update region grew or
+// that asked for an internal paint since it last painted. Entries whose window died or
+// validated are dropped when the next target is looked for, so an idle peek costs a look at
+// this set, not a walk over every window.
+std::vector<HWND>& pending()
+{
+    static std::vector<HWND> windows;
+    return windows;
+}
+
+void mark_pending(Window& w)
+{
+    auto& windows = pending();
+    if (std::find(windows.begin(), windows.end(), w.handle) == windows.end())
+        windows.push_back(w.handle);
+}
 
 PaintHooks& hooks()
 {
@@ -24,6 +38,16 @@ PaintHooks& hooks()
 bool needs_paint(Window const& w)
 {
     return !w.update.is_empty() || w.internal_paint;
+}
+
+// A window can be seen when it and every ancestor are shown and none is minimised.
+bool seen(Window const& w)
+{
+    for (Window const* cur = &w; cur; cur = cur->parent) {
+        if (!cur->visible_bit() || (cur->style & WS_MINIMIZE))
+            return false;
+    }
+    return true;
 }
 
 bool inside(Window* w, Window* filter)
@@ -53,6 +77,44 @@ RECT client_rect_of(Window const& w)
 {
     RECT c = w.client_in_window();
     return RECT { 0, 0, c.right - c.left, c.bottom - c.top };
+}
+
+// The part of `rect` (client coordinates of `window`) that lies inside the client areas of
+// the window and every ancestor; empty when the window cannot be seen at all.
+RECT visible_part(Window const& window, RECT const& rect)
+{
+    if (!seen(window))
+        return RECT {};
+    RECT area = rect_intersection(rect, client_rect_of(window));
+    POINT offset { 0, 0 };
+    for (Window const* cur = &window; cur->parent && !rect_is_empty(area); cur = cur->parent) {
+        RECT client = cur->client_in_window();
+        int dx = cur->rect.left + client.left;
+        int dy = cur->rect.top + client.top;
+        OffsetRect(&area, dx, dy);
+        offset.x += dx;
+        offset.y += dy;
+        area = rect_intersection(area, client_rect_of(*cur->parent));
+    }
+    if (rect_is_empty(area))
+        return RECT {};
+    OffsetRect(&area, -offset.x, -offset.y);
+    return area;
+}
+
+// Records `rect` in the window's update region as far as it can be seen; false when nothing
+// of it can.
+bool record_update(Window& window, RECT const& rect, bool erase)
+{
+    RECT area = visible_part(window, rect);
+    if (rect_is_empty(area))
+        return false;
+    WindowTable::the().write([&] {
+        window.update.add(area);
+        window.erase_pending = window.erase_pending || erase;
+    });
+    mark_pending(window);
+    return true;
 }
 
 }
@@ -85,33 +147,43 @@ PaintHooks const& paint_hooks()
 
 HWND find_paint_target(HWND filter)
 {
-    if (!g_paint_pending)
+    auto& windows = pending();
+    if (windows.empty())
         return nullptr;
     Window* filter_window = filter ? window_from(filter) : nullptr;
+    Window* only = nullptr;
+    int ready = 0;
+    std::erase_if(windows, [&](HWND hwnd) {
+        Window* w = window_from(hwnd);
+        if (!w || !needs_paint(*w))
+            return true;
+        // A window out of sight keeps what it has to paint until it shows again.
+        if (seen(*w) && (!filter_window || inside(w, filter_window))) {
+            only = w;
+            ++ready;
+        }
+        return false;
+    });
+    if (ready <= 1)
+        return only ? only->handle : nullptr;
+    // Several wait: the tree gives their order.
     for (Window* top : WindowTable::the().top_levels()) {
         if (Window* found = search(*top, filter_window))
             return found->handle;
     }
-    if (!filter)
-        g_paint_pending = false;
     return nullptr;
 }
 
 void invalidate_only(Window& window, RECT const& rect, bool erase)
 {
-    RECT area = rect_intersection(rect, client_rect_of(window));
-    if (rect_is_empty(area))
-        return;
-    WindowTable::the().write([&] {
-        window.update.add(area);
-        window.erase_pending = window.erase_pending || erase;
-    });
-    g_paint_pending = true;
+    record_update(window, rect, erase);
 }
 
 void invalidate_client(Window& window, RECT const& rect, bool erase, bool children)
 {
-    invalidate_only(window, rect, erase);
+    // What lies outside the window's visible part is outside its children's too.
+    if (!record_update(window, rect, erase))
+        return;
     // A parent without WS_CLIPCHILDREN paints over its children, so they repaint after it.
     if (!children && (window.style & WS_CLIPCHILDREN))
         return;
@@ -257,7 +329,7 @@ BOOL RedrawWindow(HWND hwnd, RECT const* rect, HRGN region, UINT flags)
         }
         if (flags & RDW_INTERNALPAINT) {
             w->internal_paint = true;
-            g_paint_pending = true;
+            mark_pending(*w);
         }
         if (flags & RDW_VALIDATE)
             validate_region(hwnd, area);

@@ -186,10 +186,15 @@ BOOL ShowWindow(HWND hwnd, int command)
                 tell_iconic(hwnd, true);
             break;
         }
-        case SW_SHOWMAXIMIZED:
+        case SW_SHOWMAXIMIZED: {
+            bool const was_minimized = (w->style & WS_MINIMIZE) != 0;
             WindowTable::the().write([&] { w->style = (w->style | WS_MAXIMIZE) & ~WS_MINIMIZE; });
             set_visible(*w, true, true);
+            // A minimised window recorded nothing to paint: all of it comes into view.
+            if (was_minimized && w->alive)
+                invalidate_all(*w);
             break;
+        }
         case SW_RESTORE:
         case SW_SHOWNORMAL:
         case SW_SHOWDEFAULT: {

@@ -69,6 +69,7 @@ CGradient::~CGradient()
 void CGradient::set_pegs(std::vector<COLORREF> pegs)
 {
     m_pegs = std::move(pegs);
+    m_whole.reset();
     m_segments.assign(m_pegs.size() > 1 ? m_pegs.size() - 1 : 0, m_pegs.size() > 1 ? 100.0 / static_cast<double>(m_pegs.size() - 1) : 0.0);
     delete_palette();
 }
@@ -131,7 +132,7 @@ GradBands CGradient::LayOutShiftedBands(int shift, int length, int start, int en
         return LayOutBands(length, start, end, max_bands);
     if (end == -1)
         end = length;
-    GradBands const whole = LayOutBands(length, 0, length, max_bands);
+    GradBands const& whole = whole_layout(length, max_bands);
     if (whole.size() <= 1) {
         GradBands out;
         append(out, m_pegs.front(), end - start);
@@ -144,6 +145,13 @@ GradBands CGradient::LayOutShiftedBands(int shift, int length, int start, int en
     GradBands const rest = cut(whole, 0, total - shift);
     rotated.insert(rotated.end(), rest.begin(), rest.end());
     return cut(rotated, start, end);
+}
+
+GradBands const& CGradient::whole_layout(int length, int max_bands)
+{
+    if (!m_whole || m_whole->length != length || m_whole->max_bands != max_bands)
+        m_whole = WholeLayout { length, max_bands, LayOutBands(length, 0, length, max_bands) };
+    return m_whole->bands;
 }
 
 HPALETTE CGradient::palette()

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 // One band: a colour and its length in pixels.
@@ -75,6 +76,17 @@ protected:
     float m_fStretch { 1.0f };
 
 private:
+    // The unshifted layout of a whole gradient, kept for the (length, band limit) it was made
+    // for: an animation asks for the same gradient at every shift, and a shift only rotates
+    // it. New pegs drop it.
+    struct WholeLayout {
+        int length {};
+        int max_bands {};
+        GradBands bands;
+    };
+    GradBands const& whole_layout(int length, int max_bands);
+    std::optional<WholeLayout> m_whole;
+
     void fill_band(CDC* dc, CRect const& rect, int offset, int length, COLORREF colour, bool palette_device,
         bool palette_selected) const;
 };

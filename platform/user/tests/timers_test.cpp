@@ -1,8 +1,10 @@
 #include "CoreFixture.h"
 
 #include "platform/user/Clock.h"
+#include "platform/user/MessageQueue.h"
 #include "platform/user/TimerTable.h"
 
+#include <algorithm>
 #include <memory>
 
 using platform::testing::advance;
@@ -111,6 +113,68 @@ TEST_F(CoreTest, TimersDueTogetherShareOneWakeUp)
     table.set(a, 1, 55, nullptr);
     table.set(a, 2, 58, nullptr);
     EXPECT_EQ(table.wake_time(), now + 55);
+}
+
+namespace {
+
+// Real time as far as the timers can tell, moved by the test: by the loop's waits and by the
+// time each handler takes.
+class SteppedSystemClock final : public platform::Clock {
+public:
+    std::uint64_t now_ms() const override { return now; }
+    std::int64_t unix_time_us() const override { return 0; }
+    int local_offset_minutes() const override { return 0; }
+    void sleep_until(std::uint64_t deadline) override { now = std::max(now, deadline); }
+    bool is_manual() const override { return false; }
+    std::uint64_t now { 10'000 };
+};
+
+}
+
+// Four animations armed one after another in one handler, each tick costing a millisecond:
+// every wake-up of the loop serves all four, so the thread wakes once per period, not four
+// times.
+TEST_F(CoreTest, FourTimersArmedTogetherWakeTheThreadOncePerPeriod)
+{
+    auto stepped = std::make_shared<SteppedSystemClock>();
+    platform::set_clock(stepped);
+    HWND hwnd = make_top();
+    int ticks = 0;
+    handler = [&](HWND h, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_APP) {
+            for (UINT_PTR id = 1; id <= 4; ++id) {
+                SetTimer(h, id, 55, nullptr);
+                stepped->now += 1;
+            }
+            return 0;
+        }
+        if (message == WM_TIMER) {
+            ++ticks;
+            stepped->now += 1;
+            return 0;
+        }
+        return std::nullopt;
+    };
+    SendMessage(hwnd, WM_APP, 0, 0);
+    auto& timers = platform::user::MessageQueue::current().timers();
+    std::uint64_t const start = stepped->now;
+    int const periods = 40;
+    for (int wake = 0; wake < periods; ++wake) {
+        SCOPED_TRACE(wake);
+        auto due = timers.wake_time();
+        ASSERT_TRUE(due.has_value());
+        ASSERT_GT(*due, stepped->now) << "nothing was left due when the loop went to sleep";
+        stepped->now = *due;
+        ticks = 0;
+        pump_until_idle();
+        EXPECT_EQ(ticks, 4) << "one wake-up serves every timer due with it";
+    }
+    std::uint64_t const elapsed = stepped->now - start;
+    EXPECT_GE(elapsed, periods * 55u);
+    EXPECT_LE(elapsed, periods * (55u + platform::user::TimerTable::kCoalesceMs));
+    handler = nullptr;
+    DestroyWindow(hwnd);
+    clock = &platform::testing::use_manual_clock();
 }
 
 TEST_F(CoreTest, TimersFireInDueOrderAndAfterPostedMessages)

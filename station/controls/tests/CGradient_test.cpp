@@ -164,3 +164,53 @@ TEST_F(GradientTest, PaletteDeviceLimitsBandsAndBuildsAPalette)
     PALETTEENTRY one {};
     EXPECT_EQ(GetPaletteEntries(g.palette(), 0, 1, &one), 1u);
 }
+
+// An animated gradient keeps its layout between frames; every frame must equal one laid out
+// afresh, through every shift of a cycle, when the length or band limit changes between
+// frames, and after new pegs.
+TEST_F(GradientTest, KeptLayoutEqualsAFreshOneAtEveryShift)
+{
+    auto three_pegs = [](CGradient& g, COLORREF middle) {
+        g.SetColors(3, RGB(0, 160, 0), middle, RGB(0, 160, 0));
+    };
+    struct Frame {
+        char const* name;
+        int length, start, end, max_bands;
+    };
+    Frame const frames[] = {
+        { "bar, whole", 101, 0, -1, CGradient::UNLIMITED },
+        { "bar, filled part", 101, 0, 35, CGradient::UNLIMITED },
+        { "palette limit", 101, 0, 70, CGradient::PALETTE_BANDS },
+        { "resized bar", 140, 34, 69, CGradient::UNLIMITED },
+        { "few bands", 60, 0, -1, 3 },
+    };
+    CGradient kept;
+    three_pegs(kept, RGB(120, 200, 255));
+    for (COLORREF middle : { RGB(120, 200, 255), RGB(255, 255, 0) }) {
+        SCOPED_TRACE(middle);
+        three_pegs(kept, middle);
+        for (int shift = 0; shift <= 140; ++shift) {
+            for (Frame const& f : frames) {
+                CGradient fresh;
+                three_pegs(fresh, middle);
+                ASSERT_EQ(flat(kept.LayOutShiftedBands(shift, f.length, f.start, f.end, f.max_bands)),
+                    flat(fresh.LayOutShiftedBands(shift, f.length, f.start, f.end, f.max_bands)))
+                    << f.name << ", shift " << shift;
+            }
+        }
+    }
+
+    // The same, as pixels of frames drawn one after another.
+    Canvas kept_canvas(101, 1);
+    for (int shift = 0; shift < 101; shift += 7) {
+        Canvas fresh_canvas(101, 1);
+        CGradient fresh;
+        three_pegs(fresh, RGB(255, 255, 0));
+        kept.Draw(&kept_canvas.dc, CRect(0, 0, 101, 1), 0, -1, shift);
+        fresh.Draw(&fresh_canvas.dc, CRect(0, 0, 101, 1), 0, -1, shift);
+        int differing = 0;
+        for (int x = 0; x < 101; ++x)
+            differing += kept_canvas.at(x, 0) != fresh_canvas.at(x, 0);
+        EXPECT_EQ(differing, 0) << "shift " << shift;
+    }
+}
