@@ -152,7 +152,7 @@ constexpr UINT EM_SETPASSWORDCHAR = 0x00CC;
 constexpr UINT EM_GETPASSWORDCHAR = 0x00D2;
 constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
-// The platform's own: a secret edit holds a key, password or PIN. An edit is secret for the rest
+// The platform's own: a secret edit holds a key or a password. An edit is secret for the rest
 // of its life once it has ES_PASSWORD at creation, has been sent a non-zero EM_SETPASSWORDCHAR,
 // or has been marked by MarkEditSecret; whatever its password character is now, the window-tree
 // dump writes one "*" per byte of its text. WM_GETTEXT still answers the real text.
