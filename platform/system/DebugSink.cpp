@@ -14,8 +14,9 @@ namespace {
 
 // Traces at the higher levels hold keys and passwords, so the file is its owner's alone: made
 // 0600 whatever the umask, never reached through a link, and an existing file that another
-// user could read (or that is not a plain file of ours) is left alone, with one line on standard
-// error saying why, and the traces go to standard error.
+// user could read (or that is not a file or pipe of ours) is left alone, with one line on
+// standard error saying why, and the traces go to standard error. A pipe is opened without
+// waiting for its reader: with none, the traces go to standard error too.
 int open_trace_file(char const* path)
 {
     int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -33,8 +34,8 @@ int open_trace_file(char const* path)
     }
     struct stat info {};
     char const* refused = nullptr;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        refused = "it is not a regular file";
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)))
+        refused = "it is neither a regular file nor a pipe";
     else if (info.st_uid != ::geteuid())
         refused = "it belongs to another user";
     else if (info.st_mode & (S_IRWXG | S_IRWXO))

@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ std::string trace_from_helper(std::string const& trace, mode_t mask, char const*
 // umask, and a file others could read, or a link, is not written.
 TEST(TraceFile, IsTheOwnersAloneOrNotWritten)
 {
-    enum class Before { Missing, Private, OpenToOthers, LinkToPrivate };
+    enum class Before { Missing, Private, OpenToOthers, LinkToPrivate, PrivatePipe };
     struct Case {
         char const* name;
         Before before;
@@ -61,6 +62,7 @@ TEST(TraceFile, IsTheOwnersAloneOrNotWritten)
         { "new file, umask 0", Before::Missing, 0, true, nullptr },
         { "new file, umask 022", Before::Missing, 022, true, nullptr },
         { "existing 0600 file", Before::Private, 022, true, nullptr },
+        { "0600 pipe a reader holds", Before::PrivatePipe, 022, true, nullptr },
         { "existing 0644 file", Before::OpenToOthers, 0, false, "other users have access" },
         { "link to a 0600 file", Before::LinkToPrivate, 0, false, "symbolic link" },
     };
@@ -79,8 +81,20 @@ TEST(TraceFile, IsTheOwnersAloneOrNotWritten)
             ::chmod(target.c_str(), 0600);
             fs::create_symlink(target, trace);
         }
+        int reader = -1;
+        if (c.before == Before::PrivatePipe) {
+            ASSERT_EQ(::mkfifo(trace.c_str(), 0600), 0);
+            reader = ::open(trace.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+        }
         std::string const err = trace_from_helper(trace, c.umask, "psk=correct horse battery");
-        if (c.written) {
+        if (reader >= 0) {
+            char got[64] {};
+            EXPECT_EQ(::read(reader, got, sizeof got - 1), 26);
+            EXPECT_STREQ(got, "psk=correct horse battery\n");
+            ::close(reader);
+            EXPECT_EQ(err.find("ZORVEL_TRACE_FILE"), std::string::npos) << err;
+        } else if (c.written) {
             EXPECT_EQ(mode_of(trace), 0600u);
             std::string const before = c.before == Before::Private ? old_text : "";
             EXPECT_EQ(read_text(trace), before + "psk=correct horse battery\n");
