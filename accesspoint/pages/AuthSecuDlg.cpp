@@ -120,6 +120,8 @@ void CAuthSecuDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CAuthSecuDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    for (int id : { IDC_PSK, IDC_RADIUS_KEY, IDC_WEP1, IDC_WEP2, IDC_WEP3, IDC_WEP4 })
+        MarkEditSecret(::GetDlgItem(m_hWnd, id));
     ApSecurity const& s = m_security;
     m_dwRadiusServerIp = s.RadiusServerIp;
     m_nAuthenMode = s.AuthenMode;

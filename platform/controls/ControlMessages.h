@@ -152,6 +152,13 @@ constexpr UINT EM_SETPASSWORDCHAR = 0x00CC;
 constexpr UINT EM_GETPASSWORDCHAR = 0x00D2;
 constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+// The platform's own: a secret edit holds a key or a password. An edit is secret for the rest
+// of its life once it has ES_PASSWORD at creation, has been sent a non-zero EM_SETPASSWORDCHAR,
+// or has been marked by MarkEditSecret; whatever its password character is now, the window-tree
+// dump writes one "*" per byte of its text. WM_GETTEXT still answers the real text.
+// MarkEditSecret answers FALSE (and marks nothing) for a window that is not an edit.
+BOOL MarkEditSecret(HWND edit);
+BOOL IsEditSecret(HWND edit);
 constexpr WORD EN_SETFOCUS = 0x0100;
 constexpr WORD EN_KILLFOCUS = 0x0200;
 constexpr WORD EN_CHANGE = 0x0300;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 namespace platform::controls {
 
@@ -26,8 +27,18 @@ Edit::Edit(HWND hwnd)
     : Control(hwnd)
     , m_limit(default_limit)
 {
-    if (style() & ES_PASSWORD)
+    if (style() & ES_PASSWORD) {
         m_password = '*';
+        m_secret = true;
+    }
+}
+
+Edit* Edit::from(HWND hwnd)
+{
+    char name[16] {};
+    if (!IsWindow(hwnd) || GetClassName(hwnd, name, sizeof(name)) == 0 || ::strcasecmp(name, "Edit") != 0)
+        return nullptr;
+    return dynamic_cast<Edit*>(reinterpret_cast<Control*>(GetWindowLongPtr(hwnd, 0)));
 }
 
 void Edit::register_class()
@@ -430,6 +441,8 @@ LRESULT Edit::on_set_sel(WPARAM start, LPARAM end)
 LRESULT Edit::on_set_password_char(WPARAM ch)
 {
     m_password = static_cast<char>(ch & 0xFF);
+    if (m_password)
+        m_secret = true;
     DWORD s = style();
     set_style(m_password ? (s | ES_PASSWORD) : (s & ~ES_PASSWORD));
     scroll_to_caret();
@@ -542,4 +555,19 @@ void Edit::paint(HDC dc)
     }
 }
 
+}
+
+BOOL MarkEditSecret(HWND edit)
+{
+    auto* control = platform::controls::Edit::from(edit);
+    if (!control)
+        return FALSE;
+    control->mark_secret();
+    return TRUE;
+}
+
+BOOL IsEditSecret(HWND edit)
+{
+    auto const* control = platform::controls::Edit::from(edit);
+    return control && control->secret() ? TRUE : FALSE;
 }

@@ -43,6 +43,12 @@ public:
     explicit Edit(HWND hwnd);
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
     static void register_class();
+    // The edit behind `hwnd`, or null when it is not a window of this class.
+    static Edit* from(HWND hwnd);
+
+    // Secret for the rest of the edit's life (see MarkEditSecret).
+    void mark_secret() { m_secret = true; }
+    bool secret() const { return m_secret; }
 
 private:
     bool multiline() const { return (style() & ES_MULTILINE) != 0; }
@@ -90,6 +96,7 @@ private:
     size_t m_caret {};
     size_t m_limit;
     char m_password {};
+    bool m_secret {};
     bool m_modified {};
     bool m_dragging {};
     int m_scroll {};

@@ -44,9 +44,12 @@ std::string class_of(HWND hwnd)
     return name;
 }
 
+// A secret edit's text is a key: the dump shows its length only, whatever the screen shows now.
 std::string text_of(HWND hwnd)
 {
     int length = GetWindowTextLength(hwnd);
+    if (IsEditSecret(hwnd))
+        return std::string(static_cast<size_t>(length > 0 ? length : 0), '*');
     std::vector<char> text(static_cast<size_t>(length > 0 ? length : 0) + 1);
     GetWindowText(hwnd, text.data(), static_cast<int>(text.size()));
     return text.data();

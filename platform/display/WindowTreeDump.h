@@ -11,7 +11,9 @@
 // windows), the rectangle in screen coordinates. <state> is three letters: V or v (visible,
 // counting its parents), E or e (enabled), F or f (has the keyboard focus). List views, list
 // boxes, combo boxes and tab controls follow their window line with one item line per row
-// or tab: <selected> is 1 or 0, and a list view gives every column of its row.
+// or tab: <selected> is 1 or 0, and a list view gives every column of its row. A secret
+// edit (one that holds a key or a password: see MarkEditSecret) gives one "*" per byte of
+// its text, never the text, whether or not the screen shows it in clear.
 // Example: grep -P '^window\t\d+\t\S+\tButton\t1\t' windows.txt
 #pragma once
 

@@ -1,11 +1,55 @@
 #include "platform/system/DebugSink.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::system {
+
+namespace {
+
+// Traces at the higher levels hold keys and passwords, so the file is its owner's alone: made
+// 0600 whatever the umask, never reached through a link, and an existing file that another
+// user could read (or that is not a file or pipe of ours) is left alone, with one line on
+// standard error saying why, and the traces go to standard error. A pipe is opened without
+// waiting for its reader: with none, the traces go to standard error too.
+int open_trace_file(char const* path)
+{
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        return fd;
+    }
+    if (errno == EEXIST)
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        bool link = errno == ELOOP;
+        std::fprintf(stderr, "ZORVEL_TRACE_FILE %s: not written: %s; traces go to standard error\n", path,
+            link ? "it is a symbolic link" : std::strerror(errno));
+        return -1;
+    }
+    struct stat info {};
+    char const* refused = nullptr;
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode)))
+        refused = "it is neither a regular file nor a pipe";
+    else if (info.st_uid != ::geteuid())
+        refused = "it belongs to another user";
+    else if (info.st_mode & (S_IRWXG | S_IRWXO))
+        refused = "other users have access to it (mode 0600 is needed: traces hold keys and passwords)";
+    if (refused) {
+        std::fprintf(stderr, "ZORVEL_TRACE_FILE %s: not written: %s; traces go to standard error\n", path, refused);
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, O_APPEND);
+    return fd;
+}
+
+}
 
 DebugSink& DebugSink::the()
 {
@@ -22,8 +66,7 @@ int DebugSink::destination()
     m_opened = true;
     m_fd = STDERR_FILENO;
     if (char const* path = std::getenv("ZORVEL_TRACE_FILE"); path && *path) {
-        int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd >= 0)
+        if (int fd = open_trace_file(path); fd >= 0)
             m_fd = fd;
     }
     return m_fd;

@@ -1,5 +1,6 @@
 #include "platform/system/Paths.h"
 
+#include "platform/system/PrivateFolder.h"
 #include "platform/system/ReadFile.h"
 
 #include <cerrno>
@@ -30,6 +31,12 @@ std::string ensured(std::string path)
     return path;
 }
 
+// The fallbacks in the shared temporary folder, which anybody can write to.
+std::string shared_fallback(char const* prefix)
+{
+    return "/tmp/" + std::string(prefix) + std::to_string(::geteuid());
+}
+
 std::string data_path()
 {
     if (auto dir = env_or_empty("ZORVEL_DATA_DIR"); !dir.empty())
@@ -38,7 +45,7 @@ std::string data_path()
         return dir + "/zorvel";
     if (auto home = env_or_empty("HOME"); !home.empty())
         return home + "/.local/share/zorvel";
-    return "/tmp/zorvel-data-" + std::to_string(::getuid());
+    return shared_fallback("zorvel-data-");
 }
 
 }
@@ -60,23 +67,43 @@ bool make_dirs(std::string const& path, unsigned mode)
     return is_folder(path);
 }
 
-std::string runtime_dir_path()
+namespace {
+
+// The runtime folder as asked for; the fallback in the shared temporary folder is not yet
+// checked.
+std::string runtime_path()
 {
     if (auto dir = env_or_empty("ZORVEL_RUNTIME_DIR"); !dir.empty())
         return dir;
     if (auto dir = env_or_empty("XDG_RUNTIME_DIR"); !dir.empty())
         return dir + "/zorvel";
-    return "/tmp/zorvel-" + std::to_string(::getuid());
+    return shared_fallback("zorvel-");
+}
+
+// `path`, or when it is a fallback in the shared temporary folder, the folder of ours used
+// in its place.
+std::string checked(std::string path, bool make)
+{
+    if (path.rfind("/tmp/", 0) == 0 && path.find('/', 5) == std::string::npos)
+        return private_fallback_folder(path, make);
+    return make ? ensured(path) : path;
+}
+
+}
+
+std::string runtime_dir_path()
+{
+    return checked(runtime_path(), false);
 }
 
 std::string runtime_dir()
 {
-    return ensured(runtime_dir_path());
+    return checked(runtime_path(), true);
 }
 
 std::string data_dir()
 {
-    return ensured(data_path());
+    return checked(data_path(), true);
 }
 
 std::string system_dir()

@@ -10,11 +10,14 @@
 
 namespace platform::system {
 
-// ZORVEL_RUNTIME_DIR, else $XDG_RUNTIME_DIR/zorvel, else /tmp/zorvel-<uid>; created 0700.
+// ZORVEL_RUNTIME_DIR, else $XDG_RUNTIME_DIR/zorvel, else /tmp/zorvel-<uid> (checked by
+// private_fallback_folder, PrivateFolder.h); created 0700.
 std::string runtime_dir();
 // Where runtime_dir() is, not made: for readers, to whom a missing folder is as a missing file.
 std::string runtime_dir_path();
-// ZORVEL_DATA_DIR, else $XDG_DATA_HOME/zorvel, else ~/.local/share/zorvel; created 0700.
+// ZORVEL_DATA_DIR, else $XDG_DATA_HOME/zorvel, else ~/.local/share/zorvel, else (no HOME)
+// /tmp/zorvel-data-<uid> (checked by private_fallback_folder,
+// PrivateFolder.h); created 0700.
 std::string data_dir();
 // ZORVEL_SYSTEM_DIR, else <data_dir>/system32.
 std::string system_dir();

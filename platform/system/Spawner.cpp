@@ -41,19 +41,20 @@ bool exists_as_file(std::string const& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// This program's folder, then the folders of PATH. Never the current folder: whoever chose it
+// (a download folder, a shared one) would choose the program run, so PATH entries that name it
+// (empty or relative) are skipped too.
 std::vector<std::string> search_folders()
 {
     std::vector<std::string> folders;
     if (auto self = own_executable())
         folders.push_back(folder_of(*self));
-    folders.push_back("./");
-    folders.push_back(system_dir() + "/");
     if (char const* path = std::getenv("PATH")) {
         std::string_view list(path);
         while (!list.empty()) {
             size_t colon = list.find(':');
             std::string folder(list.substr(0, colon));
-            if (!folder.empty())
+            if (folder.starts_with('/'))
                 folders.push_back(folder + "/");
             list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
         }

@@ -1,7 +1,7 @@
 // Starting programs: always with an argument vector, never through a shell. A program named as
 // the original names it ("VxSwap.exe") is found the way the original looked for it: with a
-// folder, there; without one, in this program's folder, the current folder, the stand-in
-// system folder and the folders of PATH, as "VxSwap" first and then under the name as given.
+// folder, there; without one, in this program's folder and then the folders of PATH (never the
+// current folder), as "VxSwap" first and then under the name as given.
 // A ".bat" or ".cmd" script runs under /bin/sh.
 #pragma once
 

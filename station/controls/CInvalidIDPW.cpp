@@ -81,6 +81,7 @@ void CInvalidIDPW::DoDataExchange(CDataExchange* pDX)
 BOOL CInvalidIDPW::OnInitDialog()
 {
     CResizeDlg::OnInitDialog();
+    MarkEditSecret(::GetDlgItem(m_hWnd, IDC_PASSWORD));
     m_font.CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, static_cast<BYTE>(G_UiStr.nCharSet), 0, 0, 0, 0,
         G_UiStr.strFaceName.c_str());
     init_texts();

@@ -80,6 +80,7 @@ void CPageExtAPDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CPageExtAPDlg::OnInitDialog()
 {
     CResizeDlg::OnInitDialog();
+    MarkEditSecret(::GetDlgItem(m_hWnd, IDC_KEY));
     m_font.CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, static_cast<BYTE>(G_UiStr.nCharSet), 0, 0, 0, 0,
         G_UiStr.strFaceName.c_str());
     init_texts();

@@ -82,6 +82,7 @@ void CPageWPSProfile::DoDataExchange(CDataExchange* pDX)
 BOOL CPageWPSProfile::OnInitDialog()
 {
     CResizeDlg::OnInitDialog();
+    MarkEditSecret(::GetDlgItem(m_hWnd, IDC_KEY));
     CUISTR const& s = G_UiStr;
     struct Text {
         int id;

@@ -113,6 +113,8 @@ void CPageAuthEncryDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CPageAuthEncryDlg::OnInitDialog()
 {
     CResizeDlg::OnInitDialog();
+    for (int id : { IDC_PSK, IDC_KEY1, IDC_KEY2, IDC_KEY3, IDC_KEY4 })
+        MarkEditSecret(::GetDlgItem(m_hWnd, id));
     m_font.CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, static_cast<BYTE>(G_UiStr.nCharSet), 0, 0, 0, 0, G_UiStr.strFaceName.c_str());
     for (CSmartEdit& edit : m_editKey)
         edit.SetAcceptedClasses(CSmartEdit::kHexDigits);

@@ -56,6 +56,7 @@ void CPageNamePasswordDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CPageNamePasswordDlg::OnInitDialog()
 {
     CResizeDlg::OnInitDialog();
+    MarkEditSecret(::GetDlgItem(m_hWnd, IDC_PASSWORD));
     CreatePageFont(m_font);
     struct Label {
         int id;

@@ -92,6 +92,7 @@ void CPeapSettingDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CPeapSettingDlg::OnInitDialog()
 {
     CResizeDlg::OnInitDialog();
+    MarkEditSecret(::GetDlgItem(m_hWnd, IDC_PASSWORD));
     SetWindowText("PeapSettingDlg");
     m_font.CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, static_cast<BYTE>(G_UiStr.nCharSet), 0, 0, 0, 0,
         G_UiStr.strFaceName.c_str());

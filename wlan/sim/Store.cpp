@@ -1,6 +1,7 @@
 #include "wlan/sim/Store.h"
 
 #include "platform/system/ParseInteger.h"
+#include "platform/system/PrivateFolder.h"
 #include "platform/system/ReadFile.h"
 #include "platform/system/TextSplit.h"
 #include "wlan/sim/LiveSequence.h"
@@ -98,8 +99,9 @@ std::string Store::default_folder()
         return env;
     if (char const* state = std::getenv("XDG_STATE_HOME"); state && *state)
         return std::string(state) + "/vxsim";
-    char const* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/state/vxsim";
+    if (char const* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/state/vxsim";
+    return platform::system::private_fallback_folder("/tmp/vxsim-" + std::to_string(::geteuid()));
 }
 
 Store::Store(std::string folder)

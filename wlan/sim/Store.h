@@ -24,7 +24,8 @@ bool replace_file(std::string const& target, std::vector<std::uint8_t> const& by
 
 class Store {
 public:
-    // VXSIM_STORE when set, else $XDG_STATE_HOME/vxsim, else ~/.local/state/vxsim.
+    // VXSIM_STORE when set, else $XDG_STATE_HOME/vxsim, else ~/.local/state/vxsim, else (no
+    // HOME) /tmp/vxsim-<uid> when it is this user's alone (PrivateFolder.h).
     static std::string default_folder();
 
     // Opens (and makes) the folder, removing the temporaries that killed writers left behind.

@@ -141,3 +141,54 @@ TEST_F(WindowDumpTest, SessionKeepsTheLastLookWhenWindowsGoAtExit)
     EXPECT_NE(tree.str().find("\tDisplayTestWindow\t0\t0,0,20,20\tVEf\tMain\n"), std::string::npos) << tree.str();
     std::filesystem::remove_all(folder);
 }
+
+// A key typed into an edit that was ever masked stays out of the dump, whatever the edit shows
+// now; the program still reads the real text.
+TEST_F(WindowDumpTest, SecretEditsShowOneStarPerByte)
+{
+    enum class Make { PasswordStyle, MaskedThenShown, Marked, Plain };
+    struct Case {
+        char const* name;
+        Make make;
+        bool secret;
+    };
+    constexpr Case cases[] = {
+        { "ES_PASSWORD at creation", Make::PasswordStyle, true },
+        { "masked by EM_SETPASSWORDCHAR, then shown in clear", Make::MaskedThenShown, true },
+        { "marked secret, never masked", Make::Marked, true },
+        { "plain edit", Make::Plain, false },
+    };
+    std::string const keys[] = { "", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789ABCDEF" };
+    HWND top = make_top("Keys", { 0, 0, 400, 300 });
+    int id = 1000;
+    for (Case const& c : cases) {
+        for (std::string const& key : keys) {
+            SCOPED_TRACE(std::string(c.name) + ", key of " + std::to_string(key.size()));
+            DWORD style = ES_AUTOHSCROLL | (c.make == Make::PasswordStyle ? ES_PASSWORD : 0);
+            HWND edit = child(top, "Edit", "", style, ++id, { 10, 10, 390, 30 });
+            ASSERT_NE(edit, nullptr);
+            if (c.make == Make::MaskedThenShown) {
+                SendMessage(edit, EM_SETPASSWORDCHAR, '*', 0);
+                SendMessage(edit, EM_SETPASSWORDCHAR, 0, 0);
+                EXPECT_EQ(SendMessage(edit, EM_GETPASSWORDCHAR, 0, 0), 0);
+            }
+            if (c.make == Make::Marked) {
+                EXPECT_TRUE(MarkEditSecret(edit));
+            }
+            SetWindowText(edit, key.c_str());
+
+            std::string line = dump_window(edit, 1);
+            std::string shown = c.secret ? std::string(key.size(), '*') : key;
+            EXPECT_EQ(line.substr(line.rfind('\t') + 1), shown + "\n");
+            EXPECT_EQ(IsEditSecret(edit), c.secret ? TRUE : FALSE);
+            char text[128] {};
+            EXPECT_EQ(GetWindowText(edit, text, sizeof(text)), static_cast<int>(key.size()));
+            EXPECT_EQ(std::string(text), key);
+            DestroyWindow(edit);
+        }
+    }
+    HWND button = child(top, "Button", "Key", 0, 1, { 0, 0, 10, 10 });
+    EXPECT_FALSE(MarkEditSecret(button));
+    EXPECT_FALSE(IsEditSecret(button));
+    EXPECT_NE(dump_window(button, 1).find("\tKey\n"), std::string::npos);
+}

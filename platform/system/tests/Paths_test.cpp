@@ -1,4 +1,5 @@
 #include "platform/system/Paths.h"
+#include "platform/system/PrivateFolder.h"
 
 #include "platform/system/WindowRecords.h"
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -77,6 +80,97 @@ TEST(Paths, MakeDirsSaysWhetherTheFolderIsThere)
         EXPECT_EQ(platform::system::make_dirs(c.path, 0700), c.made);
         EXPECT_EQ(fs::is_directory(c.path), c.made);
     }
+}
+
+}
+
+namespace {
+
+// A fallback folder in a folder everybody can write to is used only when it is this user's
+// alone; anything else there may be another account's trap, and a folder of our own beside it
+// takes its place.
+TEST(Paths, AFallbackFolderIsUsedOnlyWhenItIsOursAlone)
+{
+    enum class Before { Missing, Private, OpenToAll, Link, File, OtherOwner };
+    struct Case {
+        char const* name;
+        Before before;
+        bool used;
+    } const cases[] = {
+        { "missing: made 0700", Before::Missing, true },
+        { "ours, 0700", Before::Private, true },
+        { "ours, 0777", Before::OpenToAll, false },
+        { "a link to a folder of ours", Before::Link, false },
+        { "a file", Before::File, false },
+        { "another user's, 0700", Before::OtherOwner, false },
+    };
+    platform::system::testing::TempFolder temp;
+    fs::create_directory(temp.file("elsewhere"));
+    ::chmod(temp.file("elsewhere").c_str(), 0700);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string const path = temp.file("zorvel-" + std::to_string(&c - cases));
+        if (c.before == Before::Private || c.before == Before::OpenToAll || c.before == Before::OtherOwner)
+            fs::create_directory(path);
+        if (c.before == Before::Private || c.before == Before::OtherOwner)
+            ::chmod(path.c_str(), 0700);
+        if (c.before == Before::OpenToAll)
+            ::chmod(path.c_str(), 0777);
+        if (c.before == Before::Link)
+            fs::create_directory_symlink(temp.file("elsewhere"), path);
+        if (c.before == Before::File)
+            std::ofstream(path) << "";
+        if (c.before == Before::OtherOwner && ::chown(path.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) != 0) {
+            fs::remove(path);
+            continue; // only a privileged user can give a folder away
+        }
+
+        testing::internal::CaptureStderr();
+        std::string const chosen = platform::system::private_fallback_folder(path);
+        std::string const said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(platform::system::is_private_folder(chosen));
+        EXPECT_EQ(fs::status(chosen).permissions(), fs::perms::owner_all);
+        if (c.used) {
+            EXPECT_EQ(chosen, path);
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(chosen.rfind(path + "-", 0), 0u) << chosen;
+        EXPECT_EQ(chosen.size(), path.size() + 7) << chosen;
+        EXPECT_NE(said.find(path + " is not a folder of this user alone"), std::string::npos) << said;
+        EXPECT_NE(said.find("using " + chosen + "\n"), std::string::npos) << said;
+        // The choice holds, said once; a substitute removed meanwhile is replaced.
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(platform::system::private_fallback_folder(path), chosen);
+        EXPECT_EQ(platform::system::private_fallback_folder(path, false), chosen);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        fs::remove(chosen);
+        testing::internal::CaptureStderr();
+        std::string const again = platform::system::private_fallback_folder(path);
+        testing::internal::GetCapturedStderr();
+        EXPECT_NE(again, path);
+        EXPECT_TRUE(platform::system::is_private_folder(again));
+    }
+}
+
+// Readers ask without making: a missing fallback stays missing, a refused one is never read.
+TEST(Paths, ReadersOfAFallbackMakeNothingAndNeverReadARefusedOne)
+{
+    platform::system::testing::TempFolder temp;
+    std::string const missing = temp.file("zorvel-missing");
+    EXPECT_EQ(platform::system::private_fallback_folder(missing, false), missing);
+    EXPECT_FALSE(fs::exists(missing));
+
+    std::string const open = temp.file("zorvel-open");
+    fs::create_directory(open);
+    ::chmod(open.c_str(), 0777);
+    std::ofstream(open + "/planted") << "window record";
+    testing::internal::CaptureStderr();
+    std::string const read = platform::system::private_fallback_folder(open, false);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(read, open);
+    EXPECT_TRUE(platform::system::is_private_folder(read));
+    EXPECT_FALSE(fs::exists(read + "/planted"));
 }
 
 }

@@ -8,10 +8,12 @@
 //   second-instance  create "KT90"; when it exists, signal "ShowUIEvent" and exit 10, else exit 20.
 //   service-state    exit with the state of the service named by argv[1].
 //   set-event        set the named event argv[1] and exit 0 (1 when it does not exist).
+//   trace            write argv[1] as one trace line (ZORVEL_TRACE_FILE, else standard error).
 //   window-owner     create a top-level window titled "Tarsel SoftAP Utility" (class
 //                    "HelperWindow"), set "HelperReady", count WM_COMMAND 32771 until
 //                    WM_USER+5 arrives, then exit with 0x20 plus the count (6 when it has
 //                    not arrived within 30 s).
+#include "platform/system/DebugSink.h"
 #include "platform/system/Kernel.h"
 #include "platform/system/Services.h"
 #include "platform/user/Messages.h"
@@ -132,5 +134,9 @@ int run_system_mode(char const* mode, int argc, char** argv)
         return set_existing(argv[1]);
     if (std::strcmp(mode, "service-state") == 0 && argc > 1)
         return service_state(argv[1]);
+    if (std::strcmp(mode, "trace") == 0 && argc > 1) {
+        platform::system::DebugSink::the().write(argv[1]);
+        return 0;
+    }
     return 98;
 }

@@ -34,6 +34,7 @@ void CExtAPSsidPWDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CExtAPSsidPWDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    MarkEditSecret(::GetDlgItem(m_hWnd, IDC_KEY));
     m_font.CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, static_cast<BYTE>(m_backend.char_set()), 0, 0, 0, 0,
         m_backend.face_name().c_str());
     init_texts();

@@ -462,8 +462,10 @@ TEST_F(ProfileEditorTest, SnapshotsOfTheTabsAndTheKeyHint)
     command(auth(), auth_command(kAuthWpa2Psk));
     type(auth(), CPageAuthEncryDlg::IDC_PSK, "1234567");
     write("authentication");
-    for (char const* text : { "Authentication type", "WPA2-PSK", "Encryption type", "1234567" })
+    // The key edit shows in the tree as one star per character, never the key.
+    for (char const* text : { "Authentication type", "WPA2-PSK", "Encryption type", "*******" })
         EXPECT_TRUE(shows_text(auth(), text)) << text << "\n" << platform::display::dump_window(auth().m_hWnd);
+    EXPECT_FALSE(shows_text(auth(), "1234567")) << platform::display::dump_window(auth().m_hWnd);
     ok();
     CInfoWnd* const hint = auth().m_editPsk.info_window();
     ASSERT_TRUE(hint && ::IsWindowVisible(hint->m_hWnd));
