@@ -92,9 +92,9 @@ TEST_F(StoreTest, AKilledWriteLeavesThePreviousValue)
             out.insert(entry.path().filename().string());
         return out;
     };
-    EXPECT_EQ(names().size(), 7u);
+    EXPECT_EQ(names().size(), 8u); // with the killed writer's temporary and the store's lock
     Store reopened(m_folder);
-    EXPECT_EQ(names(), (std::set<std::string> { "active_profile", own, "x.tmp.12.", "x.tmp.-1.0", "x.tmp", "plain" }));
+    EXPECT_EQ(names(), (std::set<std::string> { "active_profile", own, "x.tmp.12.", "x.tmp.-1.0", "x.tmp", "plain", "store.lock" }));
 }
 
 // A key that cannot be read as a file is absent, said once on stderr; nothing throws.
