@@ -120,7 +120,10 @@ bool ProfileStore::commit(std::vector<WLANPROFILE> const& list, std::vector<PacL
     std::erase_if(lists, [&](PacList const& l) { return !l.name.empty() && std::none_of(list.begin(), list.end(), by_name(l.name)); });
     auto const* p = reinterpret_cast<std::uint8_t const*>(list.data());
     also.push_back({ kProfilesKey, std::vector<std::uint8_t>(p, p + list.size() * sizeof(WLANPROFILE)) });
-    also.push_back({ kPacKey, pac_bytes(lists) });
+    // No lists and no key yet are the same: the key is not made for nothing.
+    auto pacs = pac_bytes(lists);
+    if (!pacs.empty() || m_store.read(kPacKey))
+        also.push_back({ kPacKey, std::move(pacs) });
     return m_store.write_together(also);
 }
 

@@ -430,10 +430,21 @@ bool Store::write_together(std::vector<Change> const& changes)
     StoreLock lock(*this);
     if (!lock.held())
         return false;
+    // Only what differs is written; one value alone needs no journal (its own write is whole).
     std::vector<Change> before;
-    for (auto const& change : changes)
-        before.emplace_back(change.first, read(change.first));
-    if (!write(kJournalKey, format_journal(changes)))
+    std::vector<Change> differ;
+    for (auto const& change : changes) {
+        auto value = read(change.first);
+        if (value == change.second)
+            continue;
+        before.emplace_back(change.first, std::move(value));
+        differ.push_back(change);
+    }
+    if (differ.size() <= 1) {
+        auto const& [key, value] = differ.empty() ? Change() : differ[0];
+        return differ.empty() || (value ? write(key, *value) : (remove(key) || errno == ENOENT));
+    }
+    if (!write(kJournalKey, format_journal(differ)))
         return false;
     if (m_after_journal)
         m_after_journal();
@@ -443,7 +454,7 @@ bool Store::write_together(std::vector<Change> const& changes)
                 return false;
         return true;
     };
-    if (apply(changes)) {
+    if (apply(differ)) {
         // The change is whole; a journal that could not be removed is replayed once more, harmlessly.
         ::unlink(path_of(kJournalKey).c_str());
         return true;

@@ -308,7 +308,7 @@ TEST_F(ProfileStoreTest, AKilledChangeLeavesTheProfileWholeUnderOneOfItsNames)
         { "import", [&](ProfileStore& s) { s.import_profile(file("in.prof")); }, { { "Old" }, { "Old", "Imported" } } },
     };
     for (auto const& c : cases) {
-        for (int kill_at = 1; kill_at <= 4; ++kill_at) {
+        for (int kill_at = 1; kill_at <= 3; ++kill_at) { // the journal, the first key, the next
             SCOPED_TRACE(std::string(c.name) + ", killed at replacement " + std::to_string(kill_at));
             std::filesystem::remove_all(folder);
             {
