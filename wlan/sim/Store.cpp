@@ -100,19 +100,6 @@ std::string random_hex()
     return text;
 }
 
-// A new file under a name nobody could have guessed: an existing file or link of that name (one
-// another user planted in a shared folder) is never opened, a clash only costs another name.
-int make_temporary(std::string const& target, std::string& path)
-{
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        path = target + ".tmp." + std::to_string(::getpid()) + "." + random_hex();
-        int const fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 std::string folder_of(std::string const& path)
 {
     auto const slash = path.rfind('/');
@@ -127,6 +114,19 @@ void changed(Store const& store, std::string const& key)
         raise_live_sequence(store);
 }
 
+}
+
+// A new file under a name nobody could have guessed: an existing file or link of that name (one
+// another user planted in a shared folder) is never opened, a clash only costs another name.
+int make_temporary(std::string const& target, std::string& path)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        path = target + ".tmp." + std::to_string(::getpid()) + "." + random_hex();
+        int const fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 std::string Store::default_folder()

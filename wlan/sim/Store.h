@@ -30,6 +30,10 @@ namespace wlan::sim {
 bool replace_file(std::string const& target, std::vector<std::uint8_t> const& bytes,
     std::function<void()> const& before_rename = {});
 
+// Makes the temporary replace_file writes (its path in `path`): a new file, 0600, open for
+// writing; -1 when it cannot be made.
+int make_temporary(std::string const& target, std::string& path);
+
 class Store {
 public:
     // VXSIM_STORE when set, else $XDG_STATE_HOME/vxsim, else ~/.local/state/vxsim.

@@ -376,7 +376,7 @@ TEST_F(ProfileStoreTest, AFullDiskFailsTheChangeAndKeepsTheStore)
         ProfileStore s(child);
         bool const failed = s.import_profile(file("in.prof")) == ProfileStore::kCannotWrite
             && s.write("Home", record("Away", 1)) == ProfileStore::kFailed && !s.remove("Home", 0)
-            && !s.set_pac_list("Home", {}) && s.find("Home") && s.pac_list("Home").size() == 1;
+            && !s.set_pac_list("Home", { pac("a"), pac("b") }) && s.find("Home") && s.pac_list("Home").size() == 1;
         ::_exit(failed ? 0 : 1);
     });
     EXPECT_EQ(status, 0);
