@@ -118,7 +118,7 @@ bool append_live_command(Store& store, std::string const& line)
     LiveSequence sequence(store);
     if (sequence.unwritable())
         return false;
-    int const fd = ::open(store.path_of(kLiveLogKey).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int const fd = ::open(store.path_of(kLiveLogKey).c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     struct stat info {};
