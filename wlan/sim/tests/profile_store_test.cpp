@@ -302,6 +302,14 @@ TEST_F(ProfileStoreTest, AKilledChangeLeavesTheProfileWholeUnderOneOfItsNames)
         std::vector<std::vector<std::string>> outcomes; // the profile names with the list, before and after
     };
     write_bytes(file("in.prof"), format_profile_file({ { record("Imported", 9), many } }));
+    // Each case starts from a copy of one store holding "Old" with its list.
+    std::string const seed = file("seed");
+    {
+        Store fresh(seed);
+        ProfileStore setup(fresh);
+        ASSERT_EQ(setup.write("", record("Old", 1)), 1);
+        ASSERT_TRUE(setup.set_pac_list("Old", many));
+    }
     Case const cases[] = {
         { "rename", [](ProfileStore& s) { s.write("Old", record("New", 1)); }, { { "Old" }, { "New" } } },
         { "remove", [](ProfileStore& s) { s.remove("Old", 0); }, { { "Old" }, {} } },
@@ -311,12 +319,7 @@ TEST_F(ProfileStoreTest, AKilledChangeLeavesTheProfileWholeUnderOneOfItsNames)
         for (int kill_at = 1; kill_at <= 3; ++kill_at) { // the journal, the first key, the next
             SCOPED_TRACE(std::string(c.name) + ", killed at replacement " + std::to_string(kill_at));
             std::filesystem::remove_all(folder);
-            {
-                Store fresh(folder);
-                ProfileStore setup(fresh);
-                ASSERT_EQ(setup.write("", record("Old", 1)), 1);
-                ASSERT_TRUE(setup.set_pac_list("Old", many));
-            }
+            std::filesystem::copy(seed, folder);
             int const status = in_child([&] {
                 Store child(folder);
                 int renames = 0;
