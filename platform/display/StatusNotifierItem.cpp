@@ -1,5 +1,6 @@
 #include "platform/display/StatusNotifierItem.h"
 
+#include "platform/user/Input.h"
 #include "platform/user/Trace.h"
 #include "platform/user/WindowCore.h"
 
@@ -137,7 +138,23 @@ int StatusNotifierItem::on_activate(sd_bus_message* call, void* self, sd_bus_err
 
 int StatusNotifierItem::on_context_menu(sd_bus_message* call, void* self, sd_bus_error*)
 {
-    return static_cast<StatusNotifierItem*>(self)->deliver(call, context_menu_messages());
+    int x = 0;
+    int y = 0;
+    int r = sd_bus_message_read(call, "ii", &x, &y);
+    if (r < 0)
+        return r;
+    // Looked at on the user-interface thread, where the menu an earlier request opened holds the
+    // mouse capture while it is open: a request then is ignored, as a second right click would
+    // go to that menu, not to the icon. The messages are sent, not posted, so that the menu is
+    // open before the next request is looked at.
+    user::post_to_ui_thread([icon = static_cast<StatusNotifierItem*>(self)->m_icon, x, y] {
+        if (GetCapture() || icon.callback_message == 0)
+            return;
+        user::set_cursor_position(POINT { x, y });
+        for (UINT message : context_menu_messages())
+            SendMessage(icon.owner, icon.callback_message, icon.id, static_cast<LPARAM>(message));
+    });
+    return sd_bus_reply_method_return(call, "");
 }
 
 int StatusNotifierItem::deliver(sd_bus_message* call, std::vector<UINT> const& messages)

@@ -180,17 +180,28 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
 namespace {
 
-// A help or web link with no opener on the desktop says so instead of doing nothing. The box
-// runs on the user-interface thread; a worker that opened the link waits for it there.
-[[maybe_unused]] bool const g_reports_missing_opener = [] {
+// A link the desktop cannot open says so in a box, on the user-interface thread; a worker that
+// opened the link waits for it there.
+void show_opener_box(HWND owner, std::string const& text)
+{
+    platform::user::run_on_ui_thread([&]() -> LRESULT {
+        // Owned by the window that asked, else by the one the user works in.
+        HWND const asking = owner && ::IsWindow(owner) ? owner : ::GetActiveWindow();
+        return ::MessageBox(asking, text.c_str(), "Open", MB_OK | MB_ICONERROR);
+    });
+}
+
+// A help or web link with no opener on the desktop, or one the opener could not open (no
+// browser, say), says so instead of doing nothing.
+[[maybe_unused]] bool const g_reports_opener_failures = [] {
     platform::system::set_missing_opener_report([](HWND owner, std::string const& program, std::string const& target) {
-        std::string const text = "\"" + target + "\" cannot be opened: the desktop's opener (" + program
-            + ") is not installed.";
-        platform::user::run_on_ui_thread([&]() -> LRESULT {
-            // Owned by the window that asked, else by the one the user works in.
-            HWND const asking = owner && ::IsWindow(owner) ? owner : ::GetActiveWindow();
-            return ::MessageBox(asking, text.c_str(), "Open", MB_OK | MB_ICONERROR);
-        });
+        show_opener_box(owner, "\"" + target + "\" cannot be opened: the desktop's opener (" + program + ") is not installed.");
+    });
+    platform::system::set_failed_opener_report([](HWND owner, std::string const& program, std::string const& target, int status) {
+        char const* const why = status == 2 ? "did not find it"
+            : status == 3                   ? "found no program for it"
+                                            : "could not open it";
+        show_opener_box(owner, "\"" + target + "\" cannot be opened: the desktop's opener (" + program + ") " + why + ".");
     });
     return true;
 }();

@@ -162,7 +162,8 @@ public:
     explicit FontFace(std::string path)
         : m_path(std::move(path))
     {
-        if (freetype().FT_New_Face(library(), m_path.c_str(), 0, &m_face) != 0)
+        // FreeType opens the file with a blocking read: a FIFO in a font's place would hang.
+        if (!is_regular_font_file(m_path) || freetype().FT_New_Face(library(), m_path.c_str(), 0, &m_face) != 0)
             m_face = nullptr;
     }
     ~FontFace()
@@ -276,6 +277,28 @@ std::string encode_face_metrics(FaceMetrics const& m)
     return text + m.family;
 }
 
+// Whether kept metrics could be a face's at their pixel size. The cache is a file anybody with
+// the user's rights may have written: heights and advances are not negative and at most a few
+// ems (the widest glyph's box, which may reach past its advance, twice that), the underline
+// lies within the face's descent on either side of the baseline, and a font is at most some
+// thousands of pixels high. Anything else is measured again.
+static bool plausible_face_metrics(FaceMetrics const& m)
+{
+    constexpr long kLargestPixelSize = 2048;
+    constexpr long kEms = 4;
+    long const em = m.pixel_size;
+    if (em < 1 || em > kLargestPixelSize)
+        return false;
+    auto within = [](long value, long most) { return value >= 0 && value <= most; };
+    if (!within(m.ascent, kEms * em) || !within(m.descent, kEms * em) || !within(m.average_width, kEms * em)
+        || !within(m.widest, 2 * kEms * em) || !within(m.underline_thickness, em))
+        return false;
+    long const below = std::max<long>(m.descent, 1) + m.underline_thickness;
+    if (m.underline_position < -below || m.underline_position > below)
+        return false;
+    return std::all_of(m.advances.begin(), m.advances.end(), [&](int advance) { return within(advance, kEms * em); });
+}
+
 std::optional<FaceMetrics> decode_face_metrics(std::string_view text)
 {
     // Every number is small: a font is at most some thousands of pixels high.
@@ -313,6 +336,8 @@ std::optional<FaceMetrics> decode_face_metrics(std::string_view text)
         advance = int(value);
     }
     m.family = std::string(text);
+    if (!plausible_face_metrics(m))
+        return std::nullopt;
     return m;
 }
 
@@ -573,6 +598,9 @@ std::shared_ptr<RealizedFont> realize_font(LOGFONT const& logfont)
     if (!kept_key.empty()) {
         if (auto text = match_cache().find_value(kept_key))
             kept = decode_face_metrics(*text);
+        // A height asked in pixels is the kept size itself; an entry of another size is stale.
+        if (kept && logfont.lfHeight < 0 && kept->pixel_size != -logfont.lfHeight)
+            kept.reset();
     }
     auto font = std::make_shared<RealizedFont>(logfont, path, kept ? &*kept : nullptr);
     if (!kept_key.empty() && !kept && font->face_metrics().opened) {

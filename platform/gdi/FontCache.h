@@ -64,7 +64,8 @@ struct FaceMetrics {
     std::string family;
 };
 
-// One line of text and back; nothing for a line that is not one whole record.
+// One line of text and back; nothing for a line that is not one whole record, or whose
+// metrics no face could have at their pixel size.
 std::string encode_face_metrics(FaceMetrics const& metrics);
 std::optional<FaceMetrics> decode_face_metrics(std::string_view text);
 

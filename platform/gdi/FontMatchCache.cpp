@@ -54,8 +54,10 @@ std::vector<std::string> watched_paths()
     return paths;
 }
 
-// Only fontconfig's answers (files) are kept: whether one can still be read is all to ask.
-bool readable_file(std::string const& path) { return ::access(path.c_str(), R_OK) == 0; }
+// Only fontconfig's answers (files) are kept; the cache file may have been changed since, so an
+// answer counts only while it names a regular file that can be read. The look never blocks,
+// whatever it names (a FIFO opened without O_NONBLOCK waits for a writer).
+bool readable_file(std::string const& path) { return is_regular_font_file(path); }
 
 std::string key_of(std::string const& family, bool bold, bool italic)
 {
@@ -78,6 +80,17 @@ bool read_small_file(std::string const& path, std::string& out)
     return ok;
 }
 
+}
+
+bool is_regular_font_file(std::string const& path)
+{
+    int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool const regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    return regular;
 }
 
 FontMatchCache::FontMatchCache(std::string file)

@@ -15,6 +15,10 @@
 
 namespace platform::gdi {
 
+// Whether `path` is a regular file this process can read, looked at through a descriptor
+// opened without blocking: a FIFO, device or folder in a font's place is not a font.
+bool is_regular_font_file(std::string const& path);
+
 class FontMatchCache {
 public:
     // `file` empty: nothing is kept; every lookup misses.

@@ -53,6 +53,15 @@ void DebugSink::write(std::string_view text)
     }
 }
 
+void DebugSink::write_to_captures(std::string_view text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(1);
+    std::lock_guard lock(m_mutex);
+    for (auto const& [id, capture] : m_captures)
+        capture(text);
+}
+
 int DebugSink::add_capture(Capture capture)
 {
     std::lock_guard lock(m_mutex);

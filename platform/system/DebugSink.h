@@ -20,6 +20,8 @@ public:
 
     // Writes `text` as one line: a missing final line feed is added.
     void write(std::string_view text);
+    // As write, but only to the captures: dropped when there are none.
+    void write_to_captures(std::string_view text);
     int add_capture(Capture capture);
     void remove_capture(int id);
     // While captures exist, lines go to them only (tests keep their output clean).

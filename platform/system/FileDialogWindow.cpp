@@ -27,6 +27,7 @@ constexpr UINT combo_get_selection = 0x0147; // CB_GETCURSEL
 constexpr UINT combo_set_selection = 0x014E; // CB_SETCURSEL
 constexpr WORD combo_selection_changed = 1;  // CBN_SELCHANGE
 constexpr DWORD combo_drop_down_list = 0x0003; // CBS_DROPDOWNLIST
+constexpr DWORD edit_auto_hscroll = 0x0080;    // ES_AUTOHSCROLL: a path wider than the field scrolls
 }
 
 struct DialogState {
@@ -152,7 +153,7 @@ bool create_children(HWND dialog, std::string const& name, bool open)
     Child const children[] = {
         { "Static", "", child, file_dialog_folder_id, { 8, 8, 412, 24 } },
         { "ListBox", "", child | WS_BORDER | WS_VSCROLL | WS_TABSTOP | lists::notify_style, file_dialog_list_id, { 8, 28, 412, 200 } },
-        { "Edit", name.c_str(), child | WS_BORDER | WS_TABSTOP, file_dialog_name_id, { 8, 208, 300, 230 } },
+        { "Edit", name.c_str(), child | WS_BORDER | WS_TABSTOP | lists::edit_auto_hscroll, file_dialog_name_id, { 8, 208, 300, 230 } },
         { "ComboBox", "", child | WS_VSCROLL | WS_TABSTOP | lists::combo_drop_down_list, file_dialog_type_id, { 8, 236, 300, 336 } },
         { "Button", open ? "Open" : "Save", child | WS_TABSTOP | 0x0001, IDOK, { 316, 208, 412, 230 } },
         { "Button", "Cancel", child | WS_TABSTOP, IDCANCEL, { 316, 236, 412, 258 } },

@@ -2,7 +2,8 @@
 //
 // Shell_NotifyIcon keeps the icons in the tray model (TrayModel.h). ShellExecute hands the
 // file or address to the opener: by default "xdg-open" started with the target as its one
-// argument (no shell); tests replace it. A help file "NAME.CHM" opens "NAME.html" from the
+// argument (no shell), whose exit status is watched so that a file it could not open is told
+// to the user; tests replace it. A help file "NAME.CHM" opens "NAME.html" from the
 // same folder when that exists, since the project ships its help as HTML.
 #pragma once
 
@@ -62,6 +63,12 @@ void set_desktop_opener_program(std::string program);
 // ShellExecute's window, as the platform the programs were written for shows its own.
 using MissingOpenerReport = std::function<void(HWND owner, std::string const& program, std::string const& target)>;
 void set_missing_opener_report(MissingOpenerReport report);
+// Told, on the user-interface thread, when the desktop's opener ended without opening the
+// file: `status` is its exit status, 2 (no such file), 3 (no program opens it) or 4 (the
+// program failed). ShellExecute has answered success long before; the framework answers
+// with a box like the missing opener's.
+using FailedOpenerReport = std::function<void(HWND owner, std::string const& program, std::string const& target, int status)>;
+void set_failed_opener_report(FailedOpenerReport report);
 // What ShellExecute opens for `file` in `folder`: the HTML twin of a help file when it
 // exists, else the file; "" when a file (not an address) does not exist. Both may separate
 // their folders with "\\" (the programs' way); the answer uses "/". The existence test of

@@ -4,7 +4,9 @@
 #include "platform/system/Spawner.h"
 #include "platform/system/TrayModel.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Trace.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowCore.h"
 
 #include <cerrno>
 #include <cstring>
@@ -41,8 +43,55 @@ MissingOpenerReport& missing_opener_report()
     return report;
 }
 
+FailedOpenerReport& failed_opener_report()
+{
+    static FailedOpenerReport report;
+    return report;
+}
+
+// The opener's statuses that say the file was not opened: 2 a file that does not exist, 3 no
+// program that opens it (no browser, say), 4 the program failed. 1 is a wrong call, and any
+// other status came from a program the opener ran in the foreground, which has already shown
+// the file; those are only traced.
+bool opener_failed(int status)
+{
+    return status == 2 || status == 3 || status == 4;
+}
+
+// Waits for the opener to end and tells the user-interface thread, where the box runs, when
+// it could not open the file. The reaper itself never waits for that thread.
+void reap_opener(pid_t pid, HWND owner, std::string program, std::string target)
+{
+    int raw = 0;
+    pid_t ended = -1;
+    do
+        ended = ::waitpid(pid, &raw, 0);
+    while (ended < 0 && errno == EINTR);
+    if (ended != pid) {
+        platform::trace("shell: %s for \"%s\" not waited for (%s)", program.c_str(), target.c_str(), std::strerror(errno));
+        return;
+    }
+    if (!WIFEXITED(raw)) {
+        platform::trace("shell: %s for \"%s\" ended by signal %d", program.c_str(), target.c_str(),
+            WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+        return;
+    }
+    int const status = WEXITSTATUS(raw);
+    if (opener_failed(status)) {
+        FailedOpenerReport report;
+        {
+            std::lock_guard lock(opener_mutex());
+            report = failed_opener_report();
+        }
+        if (report)
+            platform::user::post_to_ui_thread([=] { report(owner, program, target, status); });
+    }
+    // Said last: once the line is there, the opener's end has been handled.
+    platform::trace("shell: %s for \"%s\" ended with status %d", program.c_str(), target.c_str(), status);
+}
+
 // `missing` is set when the opener program is not installed.
-bool desktop_open(std::string const& target, bool& missing)
+bool desktop_open(HWND owner, std::string const& target, bool& missing)
 {
     std::string program;
     {
@@ -53,7 +102,7 @@ bool desktop_open(std::string const& target, bool& missing)
     missing = pid == 0 && errno == ENOENT;
     if (pid == 0)
         return false;
-    std::thread([pid] { ::waitpid(static_cast<pid_t>(pid), nullptr, 0); }).detach();
+    std::thread(reap_opener, static_cast<pid_t>(pid), owner, std::move(program), target).detach();
     return true;
 }
 
@@ -103,6 +152,12 @@ void set_missing_opener_report(MissingOpenerReport report)
 {
     std::lock_guard lock(opener_mutex());
     missing_opener_report() = std::move(report);
+}
+
+void set_failed_opener_report(FailedOpenerReport report)
+{
+    std::lock_guard lock(opener_mutex());
+    failed_opener_report() = std::move(report);
 }
 
 std::string shell_target(std::string const& file, std::string const& folder)
@@ -169,7 +224,7 @@ HINSTANCE ShellExecute(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR folde
         program = opener_program();
     }
     bool missing = false;
-    bool opened = current ? current(target) : desktop_open(target, missing);
+    bool opened = current ? current(target) : desktop_open(hwnd, target, missing);
     if (missing && report)
         report(hwnd, program, target);
     return result(opened ? 42 : SE_ERR_NOASSOC);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <strings.h>
 
 using namespace station::profiles;
 
@@ -39,6 +40,18 @@ bool same_folder(std::string const& file, std::string const& folder)
         return false;
     auto const b = std::filesystem::weakly_canonical(std::filesystem::path(folder), error);
     return !error && a == b;
+}
+
+// A PAC list entry may come from an imported profile, so its path is data: only a regular
+// file (not a link) of the PAC folder whose name ends in ".pac", in any case as the folder's
+// listing matches it, is ever deleted.
+bool deletable_pac(std::string const& path, std::string const& folder)
+{
+    constexpr std::size_t suffix = 4;
+    if (path.size() <= suffix || strcasecmp(path.c_str() + path.size() - suffix, ".pac") != 0)
+        return false;
+    std::error_code error;
+    return same_folder(path, folder) && std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
 }
 
 }
@@ -264,7 +277,7 @@ void CPageEAPFastDlg::OnRemovePACFile()
         return;
     }
     std::string const path = m_arrPAC[std::size_t(row)].Path;
-    if (same_folder(path, PacFolder()))
+    if (deletable_pac(path, PacFolder()))
         ::DeleteFileA(path.c_str());
     m_arrPAC.erase(m_arrPAC.begin() + row);
     RefreshPACList();

@@ -3,6 +3,7 @@
 // connection call with its conversions to the 802.11 values.
 #include "wlan/VxWLAPI/Export.h"
 #include "wlan/VxWLAPI/Library.h"
+#include "wlan/sim/Channels.h"
 #include "wlan/sim/Store.h"
 
 #include <algorithm>
@@ -71,6 +72,9 @@ VXWL_API int VXWL_ReadConfigData(ADVANCE_CONFIG_DATA* config)
     auto stored = Library::get().store().read_record<ADVANCE_CONFIG_DATA>(kAdvanceKey);
     if (!stored)
         return 0;
+    // A damaged record's mode reads as the world's own.
+    if (stored->WirelessMode > std::uint32_t(wlan::sim::kLastWirelessMode))
+        stored->WirelessMode = std::uint32_t(Library::get().with_world([](World& w, std::uint64_t) { return w.spec().wireless_mode; }));
     *config = *stored;
     return VXWL_ERROR_SUCCESS;
 }

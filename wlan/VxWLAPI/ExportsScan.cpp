@@ -73,8 +73,11 @@ VXWL_API int VXWL_GetAvailableChannels(int band, int phy_mode, int adhoc_mode, s
     auto list = Library::get().with_world([&](World& w, std::uint64_t) {
         return wlan::sim::available_channels(phy_mode, w.spec().region24, w.spec().region5);
     });
-    std::memcpy(channels, list.data(), std::min<std::size_t>(list.size(), CHANNEL_LIST_MAX));
-    *count = int(std::min<std::size_t>(list.size(), CHANNEL_LIST_MAX));
+    // A mode or region with no channel gives an empty list, whose data() may be null.
+    std::size_t const n = std::min<std::size_t>(list.size(), CHANNEL_LIST_MAX);
+    if (n > 0)
+        std::memcpy(channels, list.data(), n);
+    *count = int(n);
     return VXWL_ERROR_SUCCESS;
 }
 
@@ -104,6 +107,9 @@ VXWL_API int VXWL_ReadAdvanceCfgData(ADVANCE_CONFIG_DATA* config)
         ADVANCE_CONFIG_DATA c {};
         if (stored) {
             c = *stored;
+            // A damaged record's mode reads as the world's own, as before any was stored.
+            if (c.WirelessMode > std::uint32_t(wlan::sim::kLastWirelessMode))
+                c.WirelessMode = std::uint32_t(w.spec().wireless_mode);
         } else {
             c.CountryRegion = std::uint32_t(w.spec().region24);
             c.CountryRegionABand = std::uint32_t(w.spec().region5);

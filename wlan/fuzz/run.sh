@@ -29,7 +29,7 @@ while read -r target seeds; do
         failed=1
     fi
     edges="$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)"
-    summary="$summary$(printf '%-16s %6s edges' "$target" "${edges:-?}")
+    summary="$summary$(printf '%-18s %6s edges' "$target" "${edges:-?}")
 "
 done <"$build/fuzz/targets.txt"
 echo "== fuzz coverage"

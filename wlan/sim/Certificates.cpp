@@ -85,6 +85,61 @@ std::string trim(std::string const& s)
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
 }
 
+bool is_control(char c)
+{
+    auto const u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+// A text of certs.ini on one line, whatever the certificate it came from holds: a backslash as
+// "\\", a line feed as "\n", other control characters and a space at either end as "\xNN".
+std::string escape_value(std::string const& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char const c = text[i];
+        bool const edge_space = c == ' ' && (i == 0 || i + 1 == text.size());
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (is_control(c) || edge_space) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+            out += code;
+        } else
+            out += c;
+    }
+    return out;
+}
+
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = char(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+// The reverse of escape_value; a backslash that starts no escape stays as it is, as in files
+// written before texts were escaped.
+std::string unescape_value(std::string const& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char const next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '\\' && (next == '\\' || next == 'n')) {
+            out += next == 'n' ? '\n' : '\\';
+            ++i;
+        } else if (text[i] == '\\' && next == 'x' && i + 3 < text.size() && hex_digit(text[i + 2]) >= 0 && hex_digit(text[i + 3]) >= 0) {
+            out += char(hex_digit(text[i + 2]) * 16 + hex_digit(text[i + 3]));
+            i += 3;
+        } else
+            out += text[i];
+    }
+    return out;
+}
+
 struct StoredChange {
     CertEntry cert;
     bool removed { false };
@@ -112,7 +167,7 @@ std::vector<StoredChange> stored_changes(Store const& store)
         if (out.empty() || !valid || eq == std::string::npos)
             continue;
         std::string const key = trim(line.substr(0, eq));
-        std::string const value = trim(line.substr(eq + 1));
+        std::string const value = unescape_value(trim(line.substr(eq + 1)));
         if (key == "removed") {
             out.back().removed = value == "1";
             continue;
@@ -208,7 +263,7 @@ std::string format_cert_section(CertEntry const& cert, bool removed)
     out += "store = " + cert.store + "\n";
     auto put = [&](char const* key, std::string const& value) {
         if (!value.empty())
-            out += std::string(key) + " = " + value + "\n";
+            out += std::string(key) + " = " + escape_value(value) + "\n";
     };
     put("issued_to", cert.issued_to);
     put("issued_by", cert.issued_by);
@@ -243,8 +298,8 @@ std::optional<CertEntry> find_cert(WorldSpec const& world, Store const* store, s
 
 std::string store_cert_added(Store& store, CertEntry const& cert)
 {
-    if (cert.id.empty() || cert.id.find_first_of("[]\n") != std::string::npos)
-        return "a certificate id without brackets";
+    if (cert.id.empty() || cert.id.find_first_of("[]") != std::string::npos || std::any_of(cert.id.begin(), cert.id.end(), is_control))
+        return "a certificate id without brackets or control characters";
     // Under the store's lock from the read to the write: a change appended by another writer in
     // between would be lost with the old text.
     StoreLock lock(store);

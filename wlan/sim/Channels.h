@@ -19,6 +19,8 @@ bool is_5ghz_channel(int channel);
 bool mode_has_24ghz(int wireless_mode);
 bool mode_has_5ghz(int wireless_mode);
 bool mode_is_11n(int wireless_mode);
+// The codes a driver knows, 0 to 10; a stored record may hold anything.
+constexpr int kLastWirelessMode = 10;
 
 constexpr int kRegions24 = 8;
 constexpr int kRegions5 = 11;

@@ -173,11 +173,16 @@ std::string ba_peer(World& world, Args args, std::uint64_t)
     return "expected 'ba-peer add <mac>' or 'ba-peer remove <mac>'";
 }
 
-// Every pair is checked on a copy first, so a refused line changes nothing.
+// Every pair is checked on a copy first, so a refused line changes nothing. The crowd and the
+// base world are read once, as a scenario loads: changing them later would change nothing.
 std::string world_set(World& world, Args args, std::uint64_t now)
 {
     WorldSpec changed = world.spec();
-    auto error = apply_pairs(args, [&](auto const& k, auto const& v, bool& known) { return set_world_key(changed, k, v, known); });
+    auto error = apply_pairs(args, [&](auto const& k, auto const& v, bool& known) {
+        if (k == "crowd" || k == "base")
+            return std::string("read when a scenario loads; set it in the scenario file");
+        return set_world_key(changed, k, v, known);
+    });
     if (!error.empty())
         return error;
     world.spec() = std::move(changed);

@@ -6,6 +6,7 @@
 #include "wlan/sim/Scenario.h"
 #include "wlan/sim/Store.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,31 @@ std::string put(char (&field)[N], std::string const& value)
     std::memset(field, 0, N);
     std::memcpy(field, value.data(), value.size());
     return {};
+}
+
+// A stored text on one field of a tab-separated line: a backslash as "\\\\", a control
+// character (NUL, tab and line feed included) as "\\xNN".
+std::string escaped(std::string const& text)
+{
+    std::string out;
+    for (char const c : text) {
+        auto const u = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (u < 0x20 || u == 0x7F) {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", u);
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+bool has_control(std::string const& text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 std::string pick(std::map<std::string, std::uint32_t> const& table, std::string const& value, std::uint32_t& out)
@@ -115,6 +141,8 @@ std::string make_profile(std::string const& name, std::vector<std::string> const
     p.lFragThre = 2346;
     if (name.empty())
         return "a profile needs a name";
+    if (has_control(name))
+        return "a profile name without tabs, line breaks or other control characters";
     if (std::string error = put(p.strProfileName, name); !error.empty())
         return "name: " + error;
     for (auto const& setting : settings) {
@@ -188,10 +216,10 @@ std::string list_profiles(Store& store)
     std::string out;
     for (auto const& p : profiles.profiles()) {
         std::string const name = wlan::profile::name_of(p);
-        out += "profile\t" + std::to_string(p.nProfileID) + "\t" + name + "\t" + wlan::profile::read_ssid(p) + "\t"
+        out += "profile\t" + std::to_string(p.nProfileID) + "\t" + escaped(name) + "\t" + escaped(wlan::profile::read_ssid(p)) + "\t"
             + security_text(p) + "\tpac " + std::to_string(profiles.pac_list(name).size()) + "\n";
     }
-    out += "active\t" + profiles.active_name() + "\n";
+    out += "active\t" + escaped(profiles.active_name()) + "\n";
     return out;
 }
 

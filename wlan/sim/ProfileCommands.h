@@ -28,7 +28,8 @@ std::string make_profile(std::string const& name, std::vector<std::string> const
 // Adds the profile, or replaces the stored one of that name (keeping its ID).
 std::string add_profile(Store& store, std::string const& name, std::vector<std::string> const& settings);
 std::string activate_profile(Store& store, std::string const& name);
-// What `wlansim profiles` prints.
+// What `wlansim profiles` prints: a tab-separated line per profile, names and SSIDs with
+// backslashes and control characters escaped ("\\\\", "\\xNN").
 std::string list_profiles(Store& store);
 // "wpa2-psk/aes", with "/peap" (the EAP method) for an 802.1X profile.
 std::string security_text(WLANPROFILE const& p);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 namespace wlan::sim {
 
@@ -24,6 +25,15 @@ void sanitise_pac(PAC_ENTRY& e)
 {
     e.Name[sizeof e.Name - 1] = '\0';
     e.Path[sizeof e.Path - 1] = '\0';
+}
+
+// A PAC list from a profile file names files of another machine or user: only entries that
+// name a PAC file (".pac" in any case) are kept, so that nothing else is ever offered for
+// deletion as one.
+bool names_pac_file(PAC_ENTRY const& e)
+{
+    std::size_t const length = strnlen(e.Path, sizeof e.Path);
+    return length > 4 && strncasecmp(e.Path + length - 4, ".pac", 4) == 0;
 }
 
 auto by_name(std::string_view name)
@@ -289,6 +299,7 @@ int ProfileStore::import_profile(std::string const& path)
             return kUnreadable;
         entry.record.nProfileID = *id;
     }
+    std::erase_if(entry.pacs, [](PAC_ENTRY const& e) { return !names_pac_file(e); });
     if (entry.pacs.size() > kMaxPacEntries)
         return kUnreadable;
     for (auto& e : entry.pacs)

@@ -26,6 +26,20 @@ constexpr std::uint16_t kIndexMask = 0x7F;
 constexpr std::uint16_t kPhyModeMask = 3u << 14;
 constexpr std::uint16_t kPhyHtGreenfield = 3u << 14;
 
+
+// Takes the mode and the regions of a setting, from the program or a stored record that may be
+// damaged: a value the driver does not know keeps the world's own, and a band the user may not
+// choose keeps the driver's region.
+void take_modes(WorldSpec& spec, ADVANCE_OID const& oid)
+{
+    if (oid.KTphyMode <= std::uint32_t(kLastWirelessMode))
+        spec.wireless_mode = int(oid.KTphyMode);
+    if (spec.region24_selectable && oid.CountryRegIndex11BG < std::uint32_t(kRegions24))
+        spec.region24 = int(oid.CountryRegIndex11BG);
+    if (spec.region5_selectable && oid.CountryRegIndex11A < std::uint32_t(kRegions5))
+        spec.region5 = int(oid.CountryRegIndex11A);
+}
+
 std::string name_of(WLANPROFILE const& profile)
 {
     return std::string(profile.strProfileName, ::strnlen(profile.strProfileName, sizeof profile.strProfileName));
@@ -46,11 +60,7 @@ void World::load_advance()
     m_advance.oid = stored->oid;
     m_advance.tx_burst = stored->tx_burst;
     m_advance.protection = stored->protection;
-    m_spec.wireless_mode = int(stored->oid.KTphyMode);
-    if (m_spec.region24_selectable)
-        m_spec.region24 = int(stored->oid.CountryRegIndex11BG);
-    if (m_spec.region5_selectable)
-        m_spec.region5 = int(stored->oid.CountryRegIndex11A);
+    take_modes(m_spec, stored->oid);
 }
 
 void World::apply_advance(ADVANCE_OID const& oid)
@@ -59,12 +69,7 @@ void World::apply_advance(ADVANCE_OID const& oid)
     m_advance.oid = oid;
     m_advance.tx_burst = oid.bTXBurst;
     m_advance.protection = oid.nBGProtection;
-    m_spec.wireless_mode = int(oid.KTphyMode);
-    // A band the user may not choose keeps the driver's region.
-    if (m_spec.region24_selectable)
-        m_spec.region24 = int(oid.CountryRegIndex11BG);
-    if (m_spec.region5_selectable)
-        m_spec.region5 = int(oid.CountryRegIndex11A);
+    take_modes(m_spec, oid);
     if (m_store)
         m_store->write_record(kAppliedKey, StoredAdvance { oid, oid.bTXBurst, oid.nBGProtection });
 }

@@ -6,8 +6,13 @@
 
 #include "platform/display/StatusNotifierTray.h"
 #include "platform/system/tests/PrivateBus.h"
+#include "platform/user/Input.h"
+#include "platform/user/WindowCore.h"
 
 #include <systemd/sd-bus.h>
+
+#include <functional>
+#include <utility>
 
 using namespace platform::display;
 using display_test::DisplayTest;
@@ -25,11 +30,16 @@ struct Mouse {
     POINT cursor;
 };
 std::vector<Mouse> g_mouse;
+// Runs while the owner handles a right button press, as its menu loop would run.
+std::function<void(HWND)> g_menu;
 
 LRESULT tray_owner_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (message == tray_callback)
+    if (message == tray_callback) {
         g_mouse.push_back({ static_cast<UINT>(wparam), static_cast<UINT>(lparam), platform::user::cursor_position() });
+        if (lparam == WM_RBUTTONDOWN && g_menu)
+            std::exchange(g_menu, nullptr)(hwnd);
+    }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
@@ -49,6 +59,7 @@ protected:
         if (m_bus.address().empty())
             GTEST_SKIP() << "no dbus-daemon";
         g_mouse.clear();
+        g_menu = nullptr;
         static bool registered = false;
         if (!registered) {
             WNDCLASS wc {};
@@ -183,6 +194,40 @@ TEST_F(StatusNotifierTest, ActivateIsADoubleClickAndContextMenuARightClick)
             EXPECT_EQ(g_mouse[i].cursor.y, c.at.y);
         }
     }
+}
+
+// A host that asks for the menu again while it is open gets no second, nested menu: the open
+// menu holds the mouse capture, and the request is ignored as a second right click would be.
+TEST_F(StatusNotifierTest, AContextMenuRequestWhileTheMenuIsOpenIsIgnored)
+{
+    ASSERT_TRUE(desktop->become_watcher());
+    start_tray();
+    show({ TrayIcon { owner, 7, tray_callback, icon_of(0x00CC2211), "Link is up" } });
+    ASSERT_TRUE(until([&] { return desktop->registered.size() == 1; }));
+    auto item = desktop->registered[0];
+    int menus = 0;
+    g_menu = [&](HWND hwnd) {
+        ++menus;
+        SetCapture(hwnd);
+        ASSERT_TRUE(desktop->call(item, "ContextMenu", 1220, 800));
+        // The bus answered after handing the request over, so a marker handed over now runs
+        // after it.
+        bool marker = false;
+        platform::user::post_to_ui_thread([&] { marker = true; });
+        ASSERT_TRUE(until([&] { return marker; }));
+        ReleaseCapture();
+    };
+    ASSERT_TRUE(desktop->call(item, "ContextMenu", 1210, 795));
+    ASSERT_TRUE(until([&] { return g_mouse.size() >= 2 && !g_menu; }));
+    EXPECT_EQ(menus, 1);
+    ASSERT_EQ(g_mouse.size(), 2u);
+    EXPECT_EQ(g_mouse[0].message, UINT(WM_RBUTTONDOWN));
+    EXPECT_EQ(g_mouse[1].message, UINT(WM_RBUTTONUP));
+    // Once the menu is closed, the next request opens it again.
+    g_mouse.clear();
+    ASSERT_TRUE(desktop->call(item, "ContextMenu", 1210, 795));
+    ASSERT_TRUE(until([&] { return g_mouse.size() == 2; }));
+    EXPECT_EQ(g_mouse[0].message, UINT(WM_RBUTTONDOWN));
 }
 
 TEST_F(StatusNotifierTest, WithoutAWatcherThePresenterShowsTheIconsUntilOneComes)

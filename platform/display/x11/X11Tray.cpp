@@ -24,6 +24,8 @@ constexpr long system_tray_request_dock = 0;
 constexpr unsigned long xembed_mapped = 1;
 constexpr int fallback_padding = 4;
 constexpr int minimum_icon_side = 16;
+// The largest square an icon is drawn into, whatever size its window is given.
+constexpr int max_drawn_side = 256;
 constexpr long icon_event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask
     | EnterWindowMask | LeaveWindowMask | PointerMotionMask;
 
@@ -239,16 +241,18 @@ void X11Tray::describe(Slot const& slot)
         XSetWindowBackground(m_display, slot.window, m_background);
 }
 
-// What the tray paints behind a docked icon: the window cleared to its parent's background,
-// read back. A window the server cannot read (not viewable yet) gives the button face.
-std::vector<std::uint32_t> X11Tray::tray_behind(Window window, int width, int height)
+// What the tray paints behind a docked icon in `area`: the window cleared to its parent's
+// background, read back. A window the server cannot read (not viewable yet) gives the button face.
+std::vector<std::uint32_t> X11Tray::tray_behind(Window window, RECT const& area)
 {
+    int const width = area.right - area.left;
+    int const height = area.bottom - area.top;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), m_background);
     XWindowAttributes attributes {};
     if (!XGetWindowAttributes(m_display, window, &attributes) || attributes.map_state != IsViewable)
         return pixels;
     XClearWindow(m_display, window);
-    XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+    XImage* image = XGetImage(m_display, window, area.left, area.top, static_cast<unsigned>(width), static_cast<unsigned>(height),
         AllPlanes, ZPixmap);
     if (!image)
         return pixels;
@@ -263,13 +267,18 @@ std::vector<std::uint32_t> X11Tray::tray_behind(Window window, int width, int he
 void X11Tray::draw(Slot const& slot)
 {
     // The image in the middle of the window (the manager may make the window larger or
-    // smaller than the image), on the background colour.
-    int width = slot.size.cx;
-    int height = slot.size.cy;
+    // smaller than the image), on the background colour. Another client may size the window
+    // to anything: the icon is drawn into at most max_drawn_side² in the middle, and the rest
+    // is left to the server's background, so the window's size never sizes an allocation.
+    int const width = std::min<int>(slot.size.cx, max_drawn_side);
+    int const height = std::min<int>(slot.size.cy, max_drawn_side);
     if (width <= 0 || height <= 0)
         return;
+    int const margin_x = (slot.size.cx - width) / 2;
+    int const margin_y = (slot.size.cy - height) / 2;
+    RECT const drawn { margin_x, margin_y, margin_x + width, margin_y + height };
     std::vector<std::uint32_t> pixels = slot.placement == TrayPlacement::Docked
-        ? tray_behind(slot.window, width, height)
+        ? tray_behind(slot.window, drawn)
         : std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), m_background);
     ArgbImage const& image = slot.icon.image;
     int left = (width - image.width) / 2;
@@ -280,7 +289,7 @@ void X11Tray::draw(Slot const& slot)
             out = blended_over(image.pixels[static_cast<std::size_t>(y) * image.width + x], out);
         }
     }
-    put_pixels(m_display, slot.window, m_gc, pixels.data(), width, RECT { 0, 0, width, height }, 0, 0);
+    put_pixels(m_display, slot.window, m_gc, pixels.data(), width, RECT { 0, 0, width, height }, drawn.left, drawn.top);
 }
 
 bool X11Tray::handle_event(XEvent const& event)

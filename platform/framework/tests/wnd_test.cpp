@@ -1,7 +1,9 @@
 #include "FrameworkFixture.h"
 #include "platform/user/BoundedWaits.h"
 
+#include "platform/display/WindowTreeDump.h"
 #include "platform/framework/DialogManager.h"
+#include "platform/system/DebugOutput.h"
 #include "platform/system/Kernel.h"
 #include "platform/system/Shell.h"
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -219,6 +222,83 @@ TEST_F(WndTest, OpeningALinkWithoutTheDesktopsOpenerShowsAMessageBox)
     EXPECT_EQ(reinterpret_cast<INT_PTR>(result), SE_ERR_NOASSOC);
     EXPECT_EQ(text, "\"https://example.org/help\" cannot be opened: the desktop's opener (zorvel-test-no-such-opener) "
                     "is not installed.");
+}
+
+// The message box's text as the window tree shows it: the field after the rectangle and the
+// state of the line of its text control.
+std::string message_box_text_in_dump(HWND box)
+{
+    std::istringstream dump(platform::display::dump_window(box));
+    for (std::string line; std::getline(dump, line);) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        if (fields.size() >= 8 && fields[0] == "window" && fields[4] == std::to_string(message_box_text_id))
+            return fields[7];
+    }
+    return "(no text in the dump)";
+}
+
+// The desktop's opener ends on its own, and its documented failures (no program for the link,
+// the program failed) are told in a box like the missing opener's once it has ended; an
+// opener that opened the link shows none. The openers are real processes (small scripts).
+TEST_F(WndTest, AnOpenerThatCouldNotOpenALinkShowsAMessageBoxOnceItEnds)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zorvel-opener-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    std::filesystem::path const folder = pattern;
+    struct Case {
+        int status;
+        char const* shown; // nullptr: no box
+    };
+    Case const cases[] = {
+        { 3, "found no program for it." },
+        { 4, "could not open it." },
+        { 0, nullptr },
+    };
+    // Every script is written and closed before the first starts.
+    for (Case const& c : cases) {
+        std::filesystem::path const script = folder / ("opener-" + std::to_string(c.status));
+        std::ofstream(script) << "#!/bin/sh\nexit " << c.status << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    // The window that opens the link, and owns the box.
+    CountingWnd asking;
+    ASSERT_TRUE(asking.CreateEx(0, AfxRegisterWndClass(0), "Help", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.status);
+        std::string const program = (folder / ("opener-" + std::to_string(c.status))).string();
+        platform::system::set_desktop_opener_program(program);
+        platform::system::TraceCapture trace;
+        std::vector<std::string> shown;
+        std::vector<HWND> owners;
+        platform::user::set_modal_hook([&](HWND box) {
+            shown.push_back(message_box_text_in_dump(box));
+            owners.push_back(GetWindow(box, GW_OWNER));
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+        });
+        HINSTANCE const result = ShellExecute(asking.m_hWnd, "open", "https://example.org/help", nullptr, nullptr, 1);
+        EXPECT_GT(reinterpret_cast<INT_PTR>(result), 32) << "handed to the opener";
+        std::string const ended = "shell: " + program + " for \"https://example.org/help\" ended with status "
+            + std::to_string(c.status);
+        platform::testing::pump_until([&] { return trace.contains(ended) && (!c.shown || !shown.empty()); },
+            "the opener's end");
+        platform::testing::pump_until_idle();
+        platform::user::set_modal_hook(nullptr);
+        if (c.shown) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(owners[0], asking.m_hWnd);
+            EXPECT_EQ(shown[0], "\"https://example.org/help\" cannot be opened: the desktop's opener (" + program + ") "
+                    + c.shown);
+        } else {
+            EXPECT_TRUE(shown.empty()) << shown.front();
+        }
+    }
+    platform::system::set_desktop_opener_program("");
+    asking.DestroyWindow();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST_F(WndTest, ResourcesLoadByIdAndReportMissingOnes)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -110,6 +111,40 @@ TEST_F(FontMatchCacheTest, AFileThatNoLongerHoldsIsNotAnswered)
         EXPECT_EQ(FontMatchCache(file()).find("Liberation Sans", false, false), m_face);
     }
     fs::remove_all(std::getenv("XDG_CONFIG_HOME"));
+}
+
+// A kept path is answered only while it names a regular file: a FIFO, a link to one or a
+// folder in the font's place is not answered, and looking at it never blocks.
+TEST_F(FontMatchCacheTest, AKeptPathThatIsNoRegularFileIsNotAnswered)
+{
+    std::string const fifo = (m_dir / "fonts" / "fifo.ttf").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, m_dir / "fonts" / "link.ttf");
+    fs::create_directory(m_dir / "fonts" / "folder.ttf");
+    fs::create_symlink(m_face, m_dir / "fonts" / "regular-link.ttf");
+    struct Case {
+        char const* family;
+        std::string path;
+        bool answered;
+    };
+    Case const cases[] = {
+        { "Fifo", fifo, false },
+        { "Link to a fifo", (m_dir / "fonts" / "link.ttf").string(), false },
+        { "Folder", (m_dir / "fonts" / "folder.ttf").string(), false },
+        { "Link to a font", (m_dir / "fonts" / "regular-link.ttf").string(), true },
+        { "Font", m_face, true },
+    };
+    {
+        FontMatchCache cache(file());
+        for (auto const& c : cases)
+            cache.remember(c.family, false, false, c.path);
+    }
+    FontMatchCache next(file());
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.family);
+        EXPECT_EQ(platform::gdi::is_regular_font_file(c.path), c.answered);
+        EXPECT_EQ(next.find(c.family, false, false).has_value(), c.answered);
+    }
 }
 
 TEST_F(FontMatchCacheTest, NamesThatCannotBeOneLineAreNotKeptAndSpoilNothing)

@@ -4,6 +4,9 @@
 #include "platform/gdi/tests/GdiTestSupport.h"
 
 #include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -375,8 +378,8 @@ TEST(TextMeasure, KeptFaceMetricsGiveTheSameFontWithoutOpeningTheFace)
     platform::gdi::testing::set_monochrome_glyphs(true);
 }
 
-// A kept record that is not one whole record of this format is not used: the font is measured
-// from its face again.
+// A kept record that is not one whole record of this format, or whose metrics no face has at
+// its pixel size, is not used: the font is measured from its face again.
 TEST(TextMeasure, KeptFaceMetricsThatAreNotOneWholeRecordAreNotUsed)
 {
     platform::gdi::testing::use_test_drawing("");
@@ -406,12 +409,36 @@ TEST(TextMeasure, KeptFaceMetricsThatAreNotOneWholeRecordAreNotUsed)
         { "a number out of range", with_word(3, "99999999999999999999") },
         { "advances cut short", good.substr(0, good.find(' ', good.find(' ') + 40)) },
         { "numbers without the family", good.substr(0, good.rfind(measured.face_name()) - 1) },
+        // Whole records whose numbers no face has at 11 pixels (a damaged or planted cache).
+        { "an ascent of 65536", with_word(3, "65536") },
+        { "a negative descent", with_word(4, "-4") },
+        { "a descent of 65536", with_word(4, "65536") },
+        { "an average width of 65536", with_word(5, "65536") },
+        { "a widest glyph of 65536", with_word(6, "65536") },
+        { "an underline far below the descent", with_word(7, "400") },
+        { "an underline far above the baseline", with_word(7, "-400") },
+        { "an underline thickness of 65536", with_word(8, "65536") },
+        { "an advance of 65536", with_word(20, "65536") },
+        { "a pixel size of 65536 with metrics to match", with_word(2, "65536") },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(platform::gdi::decode_face_metrics(c.text));
     }
 }
+}
+
+// A font path that names no regular file (a FIFO left in a font's place) gives a font that
+// was not opened, at once: FreeType's blocking read of a FIFO would wait for a writer forever.
+TEST(TextMeasure, AFontPathThatIsAFifoIsNotOpened)
+{
+    platform::gdi::testing::use_test_drawing("");
+    auto const fifo = std::filesystem::temp_directory_path() / ("text-fifo-" + std::to_string(::getpid()) + ".ttf");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    platform::gdi::RealizedFont font(logfont_of("Tahoma", -11, 0), fifo.string());
+    EXPECT_FALSE(font.face_metrics().opened);
+    std::filesystem::remove(fifo);
 }
 
 // Each face the programs' templates and pages name is drawn in the installed face whose

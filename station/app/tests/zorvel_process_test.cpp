@@ -69,16 +69,25 @@ protected:
         fs::remove_all(m_work, ignored);
     }
 
-    // Starts the program with its trace going to `trace` (a pipe or a file).
-    pid_t start(std::string const& trace, std::vector<std::string> args = {})
+    // Starts the program with its trace going to `trace` (a pipe or a file), or, when `trace`
+    // is empty, wherever the program sends it unasked, with standard error in `errors`.
+    pid_t start(std::string const& trace, std::vector<std::string> args = {}, std::string const& errors = {})
     {
         pid_t const pid = ::fork();
         if (pid == 0) {
+            if (!errors.empty()) {
+                int const fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+                    ::_exit(126);
+            }
             ::setenv("VX_PRESENTER", "headless", 1);
             ::setenv("ZORVEL_RUNTIME_DIR", (m_work + "/run").c_str(), 1);
             ::setenv("VXSIM_STORE", (m_work + "/store").c_str(), 1);
             ::setenv("VXSIM_SCENARIO", (m_work + "/world.ini").c_str(), 1);
-            ::setenv("ZORVEL_TRACE_FILE", trace.c_str(), 1);
+            if (trace.empty())
+                ::unsetenv("ZORVEL_TRACE_FILE");
+            else
+                ::setenv("ZORVEL_TRACE_FILE", trace.c_str(), 1);
             ::setenv("ZORVEL_CACHE_DIR", (m_work + "/cache").c_str(), 1);
             std::string const program = m_work + "/install/Zorvel";
             std::vector<char*> argv { const_cast<char*>(program.c_str()) };
@@ -183,6 +192,38 @@ TEST_F(ZorvelProcess, RunsHeadlessUntilToldToEndAndWakesOnASecondStart)
 
     ::kill(first, SIGTERM);
     EXPECT_TRUE(read_until("[Kivra] <-- VXWLLIB::Release"));
+    EXPECT_EQ(wait_exit(first), 0);
+}
+
+// A desktop without a session or system bus is an ordinary one: a start that meets neither
+// (a second start here, which hands over to the first and ends by itself) writes nothing on
+// standard error, and says why only when the platform's trace is asked for.
+TEST_F(ZorvelProcess, AStartWithoutTheDesktopsBusesIsQuietUnlessThePlatformTraceIsAsked)
+{
+    std::string const trace = trace_pipe();
+    pid_t const first = start(trace, { "-s" });
+    ASSERT_TRUE(read_until("CHideDlg::OnTimer(11)"));
+
+    std::string const no_bus = "unix:path=" + m_work + "/no-bus";
+    ::setenv("VX_SESSION_BUS", no_bus.c_str(), 1);
+    ::setenv("VX_SYSTEM_BUS", no_bus.c_str(), 1);
+    std::string const plain = m_work + "/plain.err";
+    int const plain_status = wait_exit(start("", {}, plain));
+    ::setenv("ZORVEL_PLATFORM_TRACE", "1", 1);
+    std::string const traced = m_work + "/traced.err";
+    int const traced_status = wait_exit(start("", {}, traced));
+    ::unsetenv("ZORVEL_PLATFORM_TRACE");
+    ::unsetenv("VX_SESSION_BUS");
+    ::unsetenv("VX_SYSTEM_BUS");
+
+    EXPECT_EQ(plain_status, 0);
+    EXPECT_EQ(read_file(plain), "");
+    EXPECT_EQ(traced_status, 0);
+    std::string const said = read_file(traced);
+    EXPECT_NE(said.find("display: no desktop tray on the session bus ("), std::string::npos) << said;
+    EXPECT_NE(said.find("display: no sleep signal ("), std::string::npos) << said;
+
+    ::kill(first, SIGTERM);
     EXPECT_EQ(wait_exit(first), 0);
 }
 
@@ -294,4 +335,110 @@ TEST_F(ZorvelProcess, TheDesktopsBusTrayAndSleepSignalReachTheProgram)
 
     ::kill(pid, SIGTERM);
     EXPECT_EQ(wait_exit_within(pid, kStopWithinMs), 0);
+}
+
+namespace {
+
+// The kept font answers of a cache file, by key, and the two lines above them.
+struct CacheFile {
+    std::string head;
+    std::vector<std::pair<std::string, std::string>> entries;
+};
+
+CacheFile read_cache(std::string const& path)
+{
+    CacheFile cache;
+    std::ifstream in(path);
+    std::string line;
+    for (int i = 0; i < 2 && std::getline(in, line); ++i)
+        cache.head += line + "\n";
+    while (std::getline(in, line)) {
+        auto const tab = line.find('\t');
+        if (tab != std::string::npos)
+            cache.entries.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+    return cache;
+}
+
+void write_cache(std::string const& path, CacheFile const& cache)
+{
+    std::ofstream out(path);
+    out << cache.head;
+    for (auto const& [key, value] : cache.entries)
+        out << key << '\t' << value << '\n';
+}
+
+// The record with its `index`th word (format, flags, pixel size, six metrics, 95 advances,
+// then the family) replaced.
+std::string with_word(std::string const& record, std::size_t index, std::string const& word)
+{
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < index; ++i)
+        begin = record.find(' ', begin) + 1;
+    return record.substr(0, begin) + word + record.substr(record.find(' ', begin));
+}
+
+long resident_kib(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+}
+
+// A font cache another start left damaged, or somebody planted: metrics no face has and a
+// FIFO where a font file was. The program starts as usual; the bad entries are measured and
+// matched again, the others kept as they were.
+TEST_F(ZorvelProcess, ADamagedFontCacheIsMeasuredAgainAndNeverHangsTheStart)
+{
+    std::string const file = m_work + "/cache/font-matches";
+    long sound_rss = 0;
+    {
+        std::string const trace = trace_pipe();
+        pid_t const pid = start(trace, { "-s" });
+        ASSERT_TRUE(read_until("CHideDlg::OnTimer(11)"));
+        sound_rss = resident_kib(pid);
+        ::kill(pid, SIGTERM);
+        ASSERT_EQ(wait_exit(pid), 0);
+    }
+    CacheFile cache = read_cache(file);
+    std::vector<std::size_t> metrics, faces;
+    for (std::size_t i = 0; i < cache.entries.size(); ++i)
+        (cache.entries[i].first.rfind("metrics|", 0) == 0 ? metrics : faces).push_back(i);
+    ASSERT_GE(metrics.size(), 1u);
+    ASSERT_GE(faces.size(), 1u);
+    std::string const fifo = m_work + "/fifo.ttf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CacheFile damaged = cache;
+    for (std::size_t i : metrics) // an ascent and an advance of 65536
+        damaged.entries[i].second = with_word(with_word(cache.entries[i].second, 3, "65536"), 20, "65536");
+    damaged.entries[faces[0]].second = fifo;
+    write_cache(file, damaged);
+
+    std::string const trace = trace_pipe();
+    pid_t const pid = start(trace, { "-s" });
+    ASSERT_TRUE(read_until("CHideDlg::OnTimer(11)")) << "the start hangs on the FIFO";
+    long const rss = resident_kib(pid);
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(wait_exit(pid), 0);
+    // Nothing is sized by the damaged numbers: the start takes what a sound one takes (the
+    // sanitizer builds' own overhead included), give or take.
+    EXPECT_LT(rss, sound_rss + 50 * 1024) << "KiB resident, against " << sound_rss;
+
+    // Each damaged entry holds what a measure or match gives again; the others are untouched.
+    CacheFile const after = read_cache(file);
+    auto value_of = [&](std::string const& key) {
+        for (auto const& [k, v] : after.entries)
+            if (k == key)
+                return v;
+        return std::string("(gone)");
+    };
+    for (std::size_t i = 0; i < cache.entries.size(); ++i) {
+        auto const& [key, value] = cache.entries[i];
+        SCOPED_TRACE(key);
+        EXPECT_EQ(value_of(key), value);
+    }
 }

@@ -323,3 +323,48 @@ TEST_F(EapSubTabsTest, IdentityKindShowPasswordAndLongTexts)
     ASSERT_EQ(boxes, std::vector<std::string>());
     EXPECT_EQ(std::string(stored("Corp")->chID), std::string(126, 'a'));
 }
+
+// A profile's PAC list comes from wherever the profile came from: Remove deletes a listed PAC
+// file of the program folder, never a program file or a link that the list names instead.
+TEST_F(EapSubTabsTest, RemoveDeletesOnlyAPacFileOfThePacFolder)
+{
+    for (char const* name : { "VxWLAPI.so", "Zorvel.ini", "corp.pac", "OLD.PAC" })
+        write_pac(folder / name);
+    std::filesystem::create_symlink(folder / "VxWLAPI.so", folder / "link.pac");
+    WLANPROFILE& p = lib.add("Corp", "CorpNet", AUTH_WPA2, ENC_AES);
+    p.enumAuthenProtocol = EAP_FAST;
+    p.bPAC = 1;
+    auto const entry = [&](char const* name) {
+        PAC_ENTRY e {};
+        std::snprintf(e.Name, sizeof e.Name, "%s", name);
+        std::snprintf(e.Path, sizeof e.Path, "%s", (folder / name).c_str());
+        return e;
+    };
+    lib.pac_lists["Corp"] = { entry("VxWLAPI.so"), entry("Zorvel.ini"), entry("link.pac"), entry("corp.pac"), entry("OLD.PAC") };
+    edit("Corp", "1");
+    tab(TAB_BUTTON_8021X);
+    ASSERT_EQ(fast().m_arrPAC.size(), 5u);
+    // Each Remove as the user clicks it: the first row selected, the button pressed and released.
+    auto remove_first = [&] {
+        select_row(fast().m_listPAC, 0);
+        HWND const button = ::GetDlgItem(fast().m_hWnd, Fast::IDC_REMOVE);
+        ASSERT_TRUE(::IsWindowEnabled(button));
+        ::SendMessage(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        ::SendMessage(button, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        pump();
+    };
+    for (int i = 0; i < 3; ++i)
+        remove_first();
+    ASSERT_EQ(fast().m_arrPAC.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(folder / "VxWLAPI.so"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Zorvel.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.pac"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "corp.pac"));
+    // The PAC files themselves, named in either case as the folder's listing finds them.
+    remove_first();
+    remove_first();
+    EXPECT_TRUE(fast().m_arrPAC.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "corp.pac"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "OLD.PAC"));
+    EXPECT_EQ(boxes, std::vector<std::string>());
+}

@@ -1,7 +1,7 @@
 // The advanced settings' exports of the built library, bound by name as the program binds
 // them: the stored record answers 0 until the first write, a standard user without the right
 // changes nothing, the region query's argument order, the antenna word, and the conversions
-// to the 802.11 values of the system's connection call.
+// to the 802.11 values of the system's connection call; damaged stored records read as defaults.
 #include "platform/system/Module.h"
 #include "platform/user/Testing.h"
 #include "wlan/api/Exports.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -39,6 +40,10 @@ protected:
         std::ofstream(m_folder + "/world.ini") << kWorld;
         ::setenv("VXSIM_SCENARIO", (m_folder + "/world.ini").c_str(), 1);
         ::setenv("VXSIM_STORE", (m_folder + "/store").c_str(), 1);
+        load();
+    }
+    void load()
+    {
         m_module = LoadLibrary((std::string(VXWLAPI_FOLDER) + "/VxWLAPI.dll").c_str());
         ASSERT_NE(m_module, nullptr);
         fn<PFN_VXWL_Initial>("VXWL_Initial")("Vexlor", nullptr);
@@ -46,12 +51,17 @@ protected:
         ASSERT_EQ(fn<PFN_VXWL_GetAvailableAdapters>("VXWL_GetAvailableAdapters")(list.data(), 1), VXWL_ERROR_SUCCESS);
         ASSERT_EQ(fn<PFN_VXWL_AdapterSelect>("VXWL_AdapterSelect")(reinterpret_cast<AdapterEntry*>(list.data() + 4), nullptr, nullptr), 1);
     }
-    void TearDown() override
+    void unload()
     {
         if (m_module) {
             fn<PFN_VXWL_DeInitial>("VXWL_DeInitial")();
             FreeLibrary(m_module);
+            m_module = nullptr;
         }
+    }
+    void TearDown() override
+    {
+        unload();
         platform::testing::reset_windows();
         std::filesystem::remove_all(m_folder);
     }
@@ -174,4 +184,54 @@ TEST_F(AdvanceExportsTest, ConversionsGoOneToOneOntoThe80211Values)
             EXPECT_EQ(result, c.expected);
         }
     }
+}
+
+// Records of random bytes in the store (as a damaged disk or another program leaves them): the
+// library starts, the wireless mode and the regions read as the world's own, and every mode's
+// channel list answers without reading past an empty list.
+TEST_F(AdvanceExportsTest, RandomStoredRecordsReadAsTheWorldsOwnModes)
+{
+    auto const random_bytes = [](std::size_t size, unsigned seed) {
+        std::mt19937 generator(seed);
+        std::vector<std::uint8_t> bytes(size);
+        for (auto& b : bytes)
+            b = std::uint8_t(generator() | 0x80); // every word far past the known values
+        return bytes;
+    };
+    unload();
+    {
+        wlan::sim::Store store(m_folder + "/store");
+        ASSERT_TRUE(store.write("advance_applied", random_bytes(sizeof(ADVANCE_OID) + 8, 59)));
+        ASSERT_TRUE(store.write("advance_cfg", random_bytes(sizeof(ADVANCE_CONFIG_DATA), 60)));
+    }
+    load();
+    int m = 0;
+    ASSERT_EQ(fn<PFN_VXWL_QueryWirelessMode>("VXWL_QueryWirelessMode")(&m), 1);
+    EXPECT_EQ(m, 5);
+    VXWL_U32 word = 0, flag5 = 0, flag24 = 0;
+    ASSERT_EQ(fn<PFN_VXWL_QueryCountryRegion>("VXWL_QueryCountryRegion")(&word, &flag5, &flag24), 1);
+    EXPECT_EQ(word, 3u | 9u << 8);
+    ADVANCE_CONFIG_DATA config {};
+    ASSERT_EQ(fn<PFN_VXWL_ReadConfigData>("VXWL_ReadConfigData")(&config), 1);
+    EXPECT_EQ(config.WirelessMode, 5u);
+    config = {};
+    ASSERT_EQ(fn<PFN_VXWL_ReadAdvanceCfgData>("VXWL_ReadAdvanceCfgData")(&config), 1);
+    EXPECT_EQ(config.WirelessMode, 5u);
+    auto channels = fn<PFN_VXWL_GetAvailableChannels>("VXWL_GetAvailableChannels");
+    for (int mode = -1; mode <= 11; ++mode) {
+        std::uint8_t list[CHANNEL_LIST_MAX] {};
+        int count = -1;
+        EXPECT_EQ(channels(0, mode, 0, list, &count, 0), 1);
+        EXPECT_GE(count, 0);
+    }
+    // A setting the driver does not know changes neither the mode nor the regions.
+    ADVANCE_OID oid {};
+    oid.KTphyMode = 0xFFFFFFFFu;
+    oid.CountryRegIndex11BG = 99;
+    oid.CountryRegIndex11A = 99;
+    EXPECT_EQ(fn<PFN_VXWL_SetAdvanceSetting>("VXWL_SetAdvanceSetting")(oid), 1);
+    fn<PFN_VXWL_QueryWirelessMode>("VXWL_QueryWirelessMode")(&m);
+    EXPECT_EQ(m, 5);
+    fn<PFN_VXWL_QueryCountryRegion>("VXWL_QueryCountryRegion")(&word, &flag5, &flag24);
+    EXPECT_EQ(word, 3u | 9u << 8);
 }

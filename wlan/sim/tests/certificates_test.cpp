@@ -106,6 +106,53 @@ TEST(Certificates, StoredChangesAddReplaceAndRemove)
     EXPECT_EQ(now[1].store, "ROOT");
 }
 
+// Texts taken from a certificate are the certificate's, not lines of the store's file: a subject
+// holding a section of its own, control characters, backslashes and edge spaces reads back as it
+// was, and the section it holds changes nothing.
+TEST(Certificates, StoredTextsReadBackAsGivenAndNeverAsSections)
+{
+    TempStore dir;
+    Store store(dir.folder);
+    auto world = parse_scenario("[cert:corp-root]\nstore = ROOT\nissued_to = Corp Root CA\n").world;
+    struct Case {
+        char const* name;
+        std::string text;
+    };
+    Case const cases[] = {
+        { "a section in the subject", "Evil\n[cert:corp-root]\nremoved = 1" },
+        { "control characters", "a\tb\rc\x01" "d\x7F" },
+        { "backslashes", "DOMAIN\\user \\n \\x41 \\" },
+        { "spaces at the ends", "  padded  " },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CertEntry added;
+        added.id = "evil";
+        added.store = "MY";
+        added.issued_to = c.text;
+        added.issued_by = c.text;
+        added.friendly = c.text;
+        ASSERT_EQ(store_cert_added(store, added), "");
+        auto const now = current_certs(world, &store);
+        ASSERT_EQ(now.size(), 2u);
+        EXPECT_EQ(now[0].id, "corp-root");
+        EXPECT_EQ(now[0].store, "ROOT");
+        EXPECT_EQ(now[1].issued_to, c.text);
+        EXPECT_EQ(now[1].issued_by, c.text);
+        EXPECT_EQ(now[1].friendly, c.text);
+    }
+    // One section header per change, none from the texts.
+    std::string const text = store.read_text("certs.ini").value_or("");
+    EXPECT_EQ(text.find("\n[cert:corp-root]"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("[cert:evil]\n", 0), 0u) << text;
+    CertEntry bad;
+    bad.store = "MY";
+    for (char const* id : { "a\nb", "a\tb", "a]b", "" }) {
+        bad.id = id;
+        EXPECT_NE(store_cert_added(store, bad), "") << id;
+    }
+}
+
 TEST(Certificates, ServerNamesMatchByRule)
 {
     struct Case {

@@ -53,7 +53,7 @@ Case const kCases[] = {
     { "stations", { "sta-add tab mac=02:30:00:00:00:03 rssi=-70 mcs=7 sgi=1 key=k1", "sta-set phone traffic=5 power_save=1",
                       "sta-leave laptop", "sta-remove phone", "sta-add phone mac=02:30:00:00:00:09", "sta-join laptop",
                       "sta-set tab ba_tids=1,2 bw40=1" } },
-    { "world keys", { "world-set os=10 crowd=2 sw_radio=0", "world-set ping_ms=5-9 driver_name=x pranto_result=fail",
+    { "world keys", { "world-set os=10 ps_mode=1 sw_radio=0", "world-set ping_ms=5-9 driver_name=x pranto_result=fail",
                         "world-set os=11 logon_domain=corp", "world-set 11n=0 region30_24=1,6,11" } },
     { "adapter keys", { "adapter-set a tx_power=50 firmware=1.2", "adapter-set b name=Bee eeprom=3.4",
                           "adapter-set a firmware=none chains=3", "adapter-set a present=0", "adapter-set a present=1" } },

@@ -270,6 +270,26 @@ TEST_F(ProfileStoreTest, ImportAnswersEachKindOfFile)
     EXPECT_EQ(profiles().pac_list("Second").size(), 1u);
 }
 
+// A profile file's PAC list is another machine's data: only entries naming a ".pac" file stay.
+TEST_F(ProfileStoreTest, ImportKeepsOnlyPacEntriesNamingPacFiles)
+{
+    auto entry = [](char const* path) {
+        PAC_ENTRY e {};
+        std::snprintf(e.Name, sizeof e.Name, "%s", path);
+        std::snprintf(e.Path, sizeof e.Path, "%s", path);
+        return e;
+    };
+    ProfileFileEntry const hostile { record("Hostile", 3),
+        { entry("/opt/zorvel/VxWLAPI.so"), entry("/opt/zorvel/Zorvel.ini"), entry("/opt/zorvel/corp.pac"), entry(""),
+            entry(".pac"), entry("/opt/zorvel/pac"), entry("/opt/zorvel/x.pac.so"), entry("/opt/zorvel/OLD.PAC") } };
+    write_bytes(file("in.prof"), format_profile_file({ hostile }));
+    ASSERT_EQ(profiles().import_profile(file("in.prof")), 0);
+    auto const kept = profiles().pac_list("Hostile");
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_STREQ(kept[0].Path, "/opt/zorvel/corp.pac");
+    EXPECT_STREQ(kept[1].Path, "/opt/zorvel/OLD.PAC");
+}
+
 TEST_F(ProfileStoreTest, AnExportThatCannotBeWrittenKeepsTheOldFile)
 {
     ASSERT_EQ(profiles().write("", record("Home", 1)), 1);

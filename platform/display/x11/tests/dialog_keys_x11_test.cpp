@@ -15,6 +15,7 @@
 #include <X11/Xlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -303,4 +304,42 @@ TEST_F(DialogKeysOnX11, FileDialogTakesReturnAndEscape)
         EXPECT_TRUE(dialog.notes.empty()) << "the keys stayed in the file dialog: " << dialog.notes;
     }
     std::filesystem::remove_all(folder);
+}
+
+// A path wider than the name field scrolls in it: all 70 typed characters reach the field and
+// Return opens the file they name.
+TEST_F(DialogKeysOnX11, FileDialogNameFieldTakesAPathWiderThanItself)
+{
+    std::filesystem::path const folder
+        = std::filesystem::temp_directory_path() / ("dialog_keys_wide_" + std::to_string(::getpid())) / "profiles";
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "office-").string();
+    path += std::string(70 - path.size() - 5, 'x') + ".prof";
+    ASSERT_EQ(path.size(), 70u);
+    std::ofstream(path) << "profile";
+    char file[260] = "";
+    OPENFILENAME ofn {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = dialog.m_hWnd;
+    ofn.lpstrFilter = "Profiles (*.prof)\0*.prof\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    std::string const start = folder.parent_path().string();
+    ofn.lpstrInitialDir = start.c_str();
+    bool still_open = false;
+    platform::user::set_modal_hook([&](HWND window) {
+        EXPECT_TRUE(desktop->type_text(path));
+        keys({ "Return" });
+        still_open = platform::user::in_modal_loop(window);
+        if (still_open)
+            ::PostMessage(window, WM_CLOSE, 0, 0);
+    });
+    BOOL const answer = GetOpenFileName(&ofn);
+    platform::user::set_modal_hook(nullptr);
+    EXPECT_FALSE(still_open);
+    EXPECT_EQ(answer, TRUE);
+    EXPECT_EQ(std::string(file), path);
+    std::filesystem::remove_all(folder.parent_path());
 }

@@ -19,6 +19,7 @@
 #include <X11/keysym.h>
 
 #include <dlfcn.h>
+#include <fstream>
 #include <unistd.h>
 
 using namespace platform::display;
@@ -275,6 +276,39 @@ TEST_F(X11TrayTest, IconDocksWithTheManagerAndFollowsImageAndTip)
     settle();
     EXPECT_EQ(presenter->tray_placement(owner, icon_id), x11::TrayPlacement::Absent);
     EXPECT_EQ(parent_of(window), None); // destroyed
+}
+
+// Another client may give the icon's window any size: the icon is drawn into at most 256 x 256
+// in its middle, the rest is the server's background, and a huge window costs no memory.
+TEST_F(X11TrayTest, AnIconWindowResizedByAnotherClientDrawsAtMost256Square)
+{
+    ASSERT_TRUE(manager->start());
+    start_presenter();
+    show_icon(0x00CC2211, "Link is up");
+    settle_with_manager();
+    Window window = icon_window();
+    ASSERT_NE(window, None);
+    XResizeWindow(user, manager->window(), 400, 400);
+    XResizeWindow(user, window, 300, 300);
+    settle();
+    // The drawn square is (22, 22) to (278, 278); the image's opaque part sits at its middle.
+    EXPECT_EQ(pixel(window, 150, 154), 0xCC2211u);
+    EXPECT_EQ(pixel(window, 30, 30), TestTrayManager::background);
+    EXPECT_EQ(pixel(window, 2, 2), TestTrayManager::background);
+
+    auto resident_bytes = [] {
+        long pages = 0;
+        long resident = 0;
+        std::ifstream("/proc/self/statm") >> pages >> resident;
+        return resident * ::sysconf(_SC_PAGESIZE);
+    };
+    long const before = resident_bytes();
+    XResizeWindow(user, window, 32000, 32000);
+    settle();
+    XClearArea(user, window, 0, 0, 0, 0, True); // the whole window exposed again
+    settle();
+    EXPECT_LT(resident_bytes() - before, 100l * 1024 * 1024);
+    EXPECT_EQ(presenter->tray_placement(owner, icon_id), x11::TrayPlacement::Docked);
 }
 
 TEST_F(X11TrayTest, DoubleClickAndRightPressReachTheOwnersCallback)

@@ -1,11 +1,18 @@
 // wlansim as a user runs it: wrong commands and arguments exit 2 with a message in the tool's
-// own words and leave the log alone; accepted ones land in the log and show in `list`.
+// own words and leave the log alone; accepted ones land in the log and show in `list`; what the
+// store holds is printed as data.
 #include <gtest/gtest.h>
 #include "platform/user/BoundedWaits.h"
+#include "wlan/profile/ProfileFields.h"
+#include "wlan/sim/Certificates.h"
+#include "wlan/sim/ProfileStore.h"
+#include "wlan/sim/Scenario.h"
+#include "wlan/sim/Store.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -212,4 +219,71 @@ TEST_F(WlansimTest, ConcurrentCertAddsLoseNothing)
     ToolRun const list = run({ "list" });
     for (int i = 0; i < 30; ++i)
         EXPECT_NE(list.out.find("cert c" + std::to_string(i) + " "), std::string::npos) << i;
+}
+
+// A stored profile's texts are printed escaped, so one SSID holding a NUL or a tab ends neither
+// the listing nor its line; names that would break a line are refused.
+TEST_F(WlansimTest, ProfilesPrintsEveryProfileWithItsTextsEscaped)
+{
+    {
+        wlan::sim::Store store(m_folder + "/store");
+        wlan::sim::ProfileStore profiles(store);
+        WLANPROFILE p {};
+        wlan::profile::write_text(p.strProfileName, "Odd");
+        p.nProfileID = 1;
+        p.enumEncryStatus = ENC_NONE;
+        p.SSID.SsidLength = 6;
+        std::memcpy(p.SSID.Ssid, "a\0b\tc\\", 6);
+        ASSERT_EQ(profiles.write("", p), wlan::sim::ProfileStore::kOk);
+    }
+    EXPECT_EQ(run({ "profile-add", "After", "ssid=After" }).status, 0);
+    ToolRun const list = run({ "profiles" });
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out,
+        "profile\t1\tOdd\ta\\x00b\\x09c\\\\\topen/none\tpac 0\n"
+        "profile\t2\tAfter\tAfter\topen/none\tpac 0\n"
+        "active\t\n");
+    for (char const* name : { "Tab\tName", "Line\nName" }) {
+        ToolRun const refused = run({ "profile-add", name, "ssid=X" });
+        EXPECT_EQ(refused.status, 2) << name;
+        EXPECT_EQ(refused.err, "wlansim: a profile name without tabs, line breaks or other control characters\n");
+    }
+}
+
+// world-set changes what it names or refuses the line: the crowd and the base world are read as
+// a scenario loads, so setting them later is refused rather than silently ignored.
+TEST_F(WlansimTest, WorldSetRefusesKeysReadOnlyAtLoad)
+{
+    for (char const* pair : { "crowd=5", "base=other.ini" }) {
+        ToolRun const r = run({ "world-set", pair });
+        EXPECT_EQ(r.status, 2) << pair;
+        EXPECT_NE(r.err.find("read when a scenario loads"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(log(), "");
+    EXPECT_EQ(run({ "world-set", "ps_mode=1" }).status, 0);
+    EXPECT_EQ(log(), "world-set ps_mode=1\n");
+}
+
+// A certificate's texts are data: a subject holding a section of the store's file neither
+// removes another certificate nor adds a section, and reads back as given.
+TEST_F(WlansimTest, CertificateTextsNeverBecomeSectionsOfTheStore)
+{
+    std::ofstream(m_folder + "/world.ini", std::ios::app) << "[cert:corp-root]\nstore = ROOT\nissued_to = Corp Root CA\n";
+    std::string const subject = "Mallory\n[cert:corp-root]\nremoved = 1";
+    ToolRun const add = run({ "cert-add", "mallory", "store=MY", "issued_to=" + subject });
+    ASSERT_EQ(add.status, 0) << add.err;
+    ToolRun const list = run({ "list" });
+    EXPECT_NE(list.out.find("cert corp-root    ROOT Corp Root CA"), std::string::npos) << list.out;
+    std::ifstream in(m_folder + "/store/certs.ini");
+    std::string const stored((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(stored.find("\n[cert:corp-root]"), std::string::npos) << stored;
+    EXPECT_EQ(stored.rfind("[cert:mallory]\n", 0), 0u) << stored;
+    wlan::sim::Store store(m_folder + "/store");
+    auto const world = wlan::sim::load_scenario(m_folder + "/world.ini").world;
+    auto const mallory = wlan::sim::find_cert(world, &store, "mallory");
+    ASSERT_TRUE(mallory);
+    EXPECT_EQ(mallory->issued_to, subject);
+    ToolRun const refused = run({ "cert-add", "a\tb", "store=MY", "issued_to=x" });
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "wlansim: a certificate id without brackets or control characters\n");
 }
