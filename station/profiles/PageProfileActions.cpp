@@ -94,7 +94,11 @@ void CPageProfileDlg::OnDelete()
     }
     m_nDeleteFlag = delete_flag_for(item);
     TraceMsg(TRACE_STEP, "[Kivra] call VXWL_DeleteProfile(%s, %d)\n", item.strName.GetString(), m_nDeleteFlag);
-    G_VxWlLib.VXWL_DeleteProfile(item.strName, m_nDeleteFlag);
+    // A store that cannot be written keeps the profile: the user is told, and the row stays.
+    if (G_VxWlLib.VXWL_DeleteProfile(item.strName, m_nDeleteFlag) != VXWL_ERROR_SUCCESS) {
+        ShowMessageBox(G_UiStr.IDS_REGISTRYFAIL);
+        return;
+    }
     after_delete(row);
     send_to_window(MSG_SHOW_PROFILEEDITOR, 0, 0);
 }
@@ -257,6 +261,8 @@ void CPageProfileDlg::OnImport()
     case -15: ShowMessageBox(G_UiStr.IDS_IM_EXPORT_PROFILE_NO_PROFILE); return;
     case -14: ShowMessageBox(G_UiStr.IDS_IM_EXPORT_PROFILE_MORE_THAN_ONE); return;
     case -16: ShowMessageBox(G_UiStr.IDS_IM_EXPORT_PROFILE_PROFILE_EXIST); return;
+    case -18: ShowMessageBox(G_UiStr.IDS_IM_EXPORT_PROFILE_NO_NAME); return;       // a profile without a name
+    case -19: ShowMessageBox(G_UiStr.IDS_IM_EXPORT_PROFILE_CANNOT_WRITE); return;  // the store took nothing
     default: ShowMessageBox(G_UiStr.IDS_IM_EXPORT_PROFILE_OPEN_FILE_FAIL); return;
     }
 }

@@ -29,6 +29,9 @@ constexpr std::uint8_t kEapConfigBlob[] = { 'V', 'X', 'E', 'A', 'P', 'C', 'F', '
 bool store_blob_in_profile(std::string const& name)
 {
     auto& store = Library::get().store();
+    wlan::sim::StoreLock lock(store);
+    if (!lock.held())
+        return false;
     auto profiles = store.profiles();
     for (auto& profile : profiles) {
         if (name != std::string(profile.strProfileName, ::strnlen(profile.strProfileName, sizeof profile.strProfileName)))

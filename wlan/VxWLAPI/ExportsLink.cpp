@@ -80,6 +80,9 @@ VXWL_API int VXWL_WriteIDnPasswd(const char* identity, const char* password)
     Library::get().with_world([&](World& w, std::uint64_t) { w.set_credentials(id.c_str(), pw.c_str()); });
     // The stored active profile keeps them, so the next connection uses them.
     auto& store = Library::get().store();
+    wlan::sim::StoreLock lock(store);
+    if (!lock.held())
+        return VXWL_ERROR_FAIL;
     std::string const active = store.read_text("active_profile").value_or("");
     auto profiles = store.profiles();
     for (auto& p : profiles) {
@@ -102,6 +105,9 @@ VXWL_API int VXWL_WriteDomainName(const char* domain)
         return VXWL_ERROR_FAIL;
     std::string const text = name_of(domain, PROFILE_NAME_SIZE);
     auto& store = Library::get().store();
+    wlan::sim::StoreLock lock(store);
+    if (!lock.held())
+        return VXWL_ERROR_FAIL;
     std::string const active = store.read_text("active_profile").value_or("");
     if (active.empty())
         return VXWL_ERROR_SUCCESS;

@@ -21,6 +21,9 @@ bool change_sso(F&& change)
 {
     auto& lib = Library::get();
     return lib.with_world([&](World& w, std::uint64_t) {
+        wlan::sim::StoreLock lock(lib.store());
+        if (!lock.held())
+            return false;
         SSO_STATUS status = wlan::sim::read_sso(lib.store(), w.spec());
         if (!status.bAvailable)
             return false;
@@ -112,7 +115,8 @@ VXWL_API int VXWL_WriteSSOProfileAndFunc(const char* name, int function)
 VXWL_API int VXWL_WriteSSOReleaseSUP(void)
 {
     auto& store = Library::get().store();
-    return result_of(store.write_u32("sso.release_sup", store.read_u32("sso.release_sup").value_or(0) + 1));
+    wlan::sim::StoreLock lock(store);
+    return result_of(lock.held() && store.write_u32("sso.release_sup", store.read_u32("sso.release_sup").value_or(0) + 1));
 }
 
 VXWL_CHECK_TYPE(ReadSSOStatus);

@@ -58,6 +58,9 @@ int setup(WAPI_LOADED_CERT const* loaded, std::uint32_t role)
     auto const result = wlan::sim::parse_wapi_cert(std::span(loaded->Data, loaded->Length));
     if (!result.cert)
         return 1;
+    wlan::sim::StoreLock lock(Library::get().store());
+    if (!lock.held())
+        return 1;
     auto list = installed();
     if (list.size() / SYSTEM_CERT_ENTRY_SIZE >= SYSTEM_CERT_ENTRY_COUNT)
         return 1;
@@ -119,6 +122,9 @@ VXWL_API int VXWL_EnumSystemCertificate(VXWL_U32* count, std::uint8_t* buffers)
 // Removes the installed certificate at `index` (from 0).
 VXWL_API int VXWL_DeleteCertificate(int index)
 {
+    wlan::sim::StoreLock lock(Library::get().store());
+    if (!lock.held())
+        return 1;
     auto list = installed();
     if (index < 0 || std::size_t(index) >= list.size() / SYSTEM_CERT_ENTRY_SIZE)
         return 1;

@@ -1,6 +1,7 @@
 // The store's records as another process (or a damaged disk) may have left them: any bytes as
-// the radio state, the operating mode, the profiles and the live command log. Opening the
-// world over them, replaying the log and reading the records must stay within what was read.
+// the radio state, the operating mode, the profiles, the live command log and the journal of a
+// killed writer (replayed by the first write). Opening the world over them, replaying the log
+// and reading the records must stay within what was read.
 #include "wlan/sim/LiveCommands.h"
 #include "wlan/sim/Store.h"
 #include "wlan/sim/World.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
 {
     FuzzedDataProvider input(data, size);
     wlan::sim::Store store(folder());
-    for (char const* key : { "radio_sw", "op_mode", "profiles", "active_profile", "live.cmd" }) {
+    for (char const* key : { "radio_sw", "op_mode", "profiles", "active_profile", "live.cmd", "store.journal" }) {
         std::string const bytes = input.ConsumeRandomLengthString(4096);
         std::ofstream(store.path_of(key), std::ios::binary | std::ios::trunc) << bytes;
     }

@@ -300,6 +300,11 @@ std::string store_cert_added(Store& store, CertEntry const& cert)
 {
     if (cert.id.empty() || cert.id.find_first_of("[]") != std::string::npos || std::any_of(cert.id.begin(), cert.id.end(), is_control))
         return "a certificate id without brackets or control characters";
+    // Under the store's lock from the read to the write: a change appended by another writer in
+    // between would be lost with the old text.
+    StoreLock lock(store);
+    if (!lock.held())
+        return "cannot write the store";
     std::string text = store.read_text(kStoredKey).value_or("");
     text += format_cert_section(cert);
     return store.write_text(kStoredKey, text) ? "" : "cannot write the store";
@@ -307,6 +312,9 @@ std::string store_cert_added(Store& store, CertEntry const& cert)
 
 std::string store_cert_removed(Store& store, WorldSpec const& world, std::string const& id)
 {
+    StoreLock lock(store);
+    if (!lock.held())
+        return "cannot write the store";
     if (!find_cert(world, &store, id))
         return "no certificate '" + id + "'";
     CertEntry gone;

@@ -4,6 +4,7 @@
 #include "platform/system/ProcessLetters.h"
 #include "platform/user/Clock.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowCore.h"
 #include "wlan/sim/LogonDomain.h"
 #include "wlan/sim/ZeroConfig.h"
 
@@ -99,6 +100,14 @@ LibraryHost::LibraryHost(Audience role, Observer observer)
     , m_observer(observer)
 {
     m_store = std::make_unique<sim::Store>(sim::Store::default_folder());
+    // The program's user-interface thread must not hang on another process that holds the
+    // store: past the limit its write fails and the program says so. The library's own thread
+    // waits as long as it takes.
+    m_store->set_wait_limit([]() -> std::optional<std::chrono::milliseconds> {
+        if (platform::user::ui_thread_id() != 0 && platform::user::on_ui_thread())
+            return std::chrono::seconds(30);
+        return std::nullopt;
+    });
     std::string const path = scenario_path();
     auto scenario = sim::load_scenario(path);
     std::string name = library_file();

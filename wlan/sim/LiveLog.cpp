@@ -99,17 +99,39 @@ LiveLock::~LiveLock()
         ::close(m_fd);
 }
 
+namespace {
+
+bool ends_unfinished(int fd, off_t size)
+{
+    char last = '\n';
+    return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+}
+
+}
+
+// A line is in the log whole or not at all: a short write (a full disk) is cut back to where
+// the log ended, and a line a killed writer left unfinished is ended first, so it cannot run
+// into this one. A counter that cannot be written says the store takes no change.
 bool append_live_command(Store& store, std::string const& line)
 {
-    std::string const text = line + "\n";
     LiveLock lock(store);
-    int const fd = ::open(store.path_of(kLiveLogKey).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    LiveSequence sequence(store);
+    if (sequence.unwritable())
+        return false;
+    int const fd = ::open(store.path_of(kLiveLogKey).c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
-    bool const ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+    struct stat info {};
+    bool ok = false;
+    if (::fstat(fd, &info) == 0) {
+        std::string const text = (ends_unfinished(fd, info.st_size) ? "\n" : "") + line + "\n";
+        ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+        if (!ok && ::ftruncate(fd, info.st_size) != 0)
+            std::fprintf(stderr, "vxsim: live.cmd keeps part of a line it could not take whole\n");
+    }
     ::close(fd);
-    // Raised even after a failed write: whatever part of the line it wrote is in the log.
-    raise_live_sequence(store);
+    if (ok)
+        sequence.raise();
     return ok;
 }
 
@@ -173,17 +195,41 @@ int LiveLog::apply_from(File const& file, World& world, std::uint64_t now)
     std::string const text = file.read(m_offset);
     int applied = 0;
     std::size_t at = 0;
+    // Blocks are written whole (a compaction replaces the log): one not closed in all the log
+    // there is never will be, and its first line is a comment. Only a read cut short by its
+    // window waits for the rest.
+    bool const cut = m_offset + text.size() < file.size;
     for (;;) {
-        if (block_at(std::string_view(text).substr(at))) {
-            std::size_t const next = apply_block(text, at, world, now);
-            if (next == at)
-                break; // the block is not whole yet
-            at = next;
+        if (m_skipping_long) {
+            auto const end = text.find('\n', at);
+            at = end == std::string::npos ? text.size() : end + 1;
+            if (end == std::string::npos)
+                break;
+            m_skipping_long = false;
             continue;
         }
+        if (block_at(std::string_view(text).substr(at))) {
+            std::size_t const next = apply_block(text, at, world, now);
+            if (next != at) {
+                at = next;
+                continue;
+            }
+            if (cut)
+                break;
+        }
         auto const end = text.find('\n', at);
-        if (end == std::string::npos)
-            break; // a line still being written has no newline yet
+        if (end == std::string::npos || end - at > kMaxLogLine) {
+            // A line still being written has no newline yet; one past the cap never ends within
+            // a read, and is skipped to its end, wherever that is.
+            if (end == std::string::npos && text.size() - at <= kMaxLogLine)
+                break;
+            ++m_line;
+            if (!m_quiet)
+                std::fprintf(stderr, "vxsim: live.cmd line %d skipped: longer than %zu bytes\n", m_line, kMaxLogLine);
+            m_skipping_long = end == std::string::npos;
+            at = end == std::string::npos ? text.size() : end + 1;
+            continue;
+        }
         std::string const line = text.substr(at, end - at);
         at = end + 1;
         ++m_line;
@@ -331,10 +377,13 @@ int LiveLog::read_log(World& world, std::uint64_t now)
         m_generation = current.header.generation;
         m_offset = 0;
         m_line = 0;
+        m_skipping_long = false;
     }
     if (m_offset > current.size) { // the log was replaced by a shorter one of the same generation
         m_offset = 0;
         m_line = 0;
+        m_skipping_long = false;
+        m_skipping_long = false;
     }
     std::uint64_t const from = m_offset;
     applied += apply_from(current, world, now);
@@ -376,6 +425,7 @@ bool LiveLog::skip_compacted_part(File const& file, std::uint64_t generation)
     std::string const part = file.read(0, std::size_t(file.header.compacted));
     m_offset = file.header.compacted;
     m_line = int(std::count(part.begin(), part.end(), '\n'));
+    m_skipping_long = false;
     return true;
 }
 

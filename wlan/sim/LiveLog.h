@@ -40,6 +40,10 @@ std::string format_live_header(LiveHeader const& header);
 std::optional<LiveHeader> parse_live_header(std::string_view first_line);
 std::string retired_live_key(std::uint64_t generation);
 
+// The longest line a reader takes: a longer one (written by hand; the tool writes none past
+// kMaxLiveLine) is skipped with one message naming its line, and a compaction drops it.
+constexpr std::size_t kMaxLogLine = 64u << 10;
+
 // How long a reader trusts the change counter alone; then it reads the log once whatever the
 // counter says, for a writer that does not raise it.
 constexpr std::uint64_t kLiveRecheckMs = 5000;
@@ -93,7 +97,8 @@ private:
 };
 
 // Appends a command line to the log under its lock (O_APPEND, one write), then raises the
-// log's change counter.
+// log's change counter. False, with the log as it was, when the line or the counter cannot be
+// written.
 bool append_live_command(Store& store, std::string const& line);
 
 class LiveLog {
@@ -141,6 +146,8 @@ private:
     std::uint64_t m_uncompacted { 0 };
     int m_line { 0 };
     bool m_quiet { false };
+    // In a line past kMaxLogLine whose end the last read did not reach.
+    bool m_skipping_long { false };
     LiveSummary m_summary;
     LiveSequence m_sequence;
     // The counter as it was before the last read that left nothing unread, and that read's time.

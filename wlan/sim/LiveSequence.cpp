@@ -3,6 +3,8 @@
 #include "wlan/sim/Store.h"
 
 #include <atomic>
+#include <cerrno>
+#include <string>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -18,24 +20,51 @@ static_assert(std::atomic_ref<std::uint64_t>::is_always_lock_free);
 
 constexpr off_t kSize = sizeof(std::uint64_t);
 
-// A file made by another process may still be empty; growing it to the number's size keeps
-// what a faster process wrote (a file at that size already is left as it is).
-bool sized(int fd)
+// The counter's file is made whole before anyone maps it: its 8 bytes written (so the disk
+// holds their block; a mapped hole on a full disk ends the process on its first touch) and
+// flushed in a temporary that is then linked under the counter's name, which never replaces a
+// counter another process made meanwhile.
+bool make_counter(std::string const& path)
+{
+    std::string tmp;
+    int const fd = make_temporary(path, tmp);
+    if (fd < 0)
+        return false;
+    std::uint64_t const zero = 0;
+    bool const written = ::write(fd, &zero, sizeof zero) == kSize && ::fsync(fd) == 0;
+    ::close(fd);
+    bool const linked = written && (::link(tmp.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    ::unlink(tmp.c_str());
+    return linked;
+}
+
+// A counter file shorter than the number (left by an older writer) gets its bytes written the
+// same way, never by growing it into a hole.
+bool whole(int fd)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    return info.st_size >= kSize || ::ftruncate(fd, kSize) == 0;
+    if (info.st_size >= kSize)
+        return true;
+    std::uint64_t const zero = 0;
+    return ::pwrite(fd, &zero, sizeof zero, 0) == kSize && ::fsync(fd) == 0;
 }
 
 }
 
 LiveSequence::LiveSequence(Store const& store)
 {
-    int const fd = ::open(store.path_of(kLiveSequenceKey).c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    std::string const path = store.path_of(kLiveSequenceKey);
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT) {
+        m_unwritable = !make_counter(path);
+        if (!m_unwritable)
+            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }
     if (fd < 0)
         return;
-    void* const map = sized(fd) ? ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
+    void* const map = whole(fd) ? ::mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0) : MAP_FAILED;
     ::close(fd);
     if (map != MAP_FAILED)
         m_value = static_cast<std::uint64_t*>(map);

@@ -164,6 +164,11 @@ std::string add_profile(Store& store, std::string const& name, std::vector<std::
     WLANPROFILE profile {};
     if (std::string error = make_profile(name, settings, profile); !error.empty())
         return error;
+    // The lookup, the free ID and the write are one change: two tools adding at once would
+    // otherwise take the same ID or lose a profile.
+    StoreLock lock(store);
+    if (!lock.held())
+        return "cannot write to " + store.folder();
     ProfileStore profiles(store);
     auto const stored = profiles.find(name);
     if (stored) {
@@ -179,6 +184,9 @@ std::string add_profile(Store& store, std::string const& name, std::vector<std::
 
 std::string activate_profile(Store& store, std::string const& name)
 {
+    StoreLock lock(store);
+    if (!lock.held())
+        return "cannot write to " + store.folder();
     ProfileStore profiles(store);
     auto const stored = profiles.find(name);
     if (!stored)

@@ -66,8 +66,20 @@ std::string ProfileStore::active_name() const
 
 bool ProfileStore::set_active_name(std::string_view name) { return m_store.write_text(kActiveKey, std::string(name)); }
 
+ProfileStore::ProfileStore(Store& store)
+    : m_store(store)
+{
+    // A writer killed in the middle of a change left its journal: the lock's first holder
+    // finishes the change, so nothing read here is half of one.
+    if (m_store.journal_pending())
+        StoreLock lock(m_store);
+}
+
 int ProfileStore::write(std::string_view old_name, WLANPROFILE record)
 {
+    StoreLock lock(m_store);
+    if (!lock.held())
+        return kFailed;
     profile::sanitise(record);
     std::string const name = name_of(record);
     auto list = profiles();
@@ -75,34 +87,54 @@ int ProfileStore::write(std::string_view old_name, WLANPROFILE record)
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it != old && same_name(name_of(*it), name))
             return kNameTaken;
+    auto lists = pac_lists();
     std::string const previous = old == list.end() ? std::string() : name_of(*old);
-    if (old == list.end())
+    if (old == list.end()) {
         list.push_back(record);
-    else
+    } else {
         *old = record;
-    if (!m_store.save_profiles(list))
-        return kFailed;
-    if (!previous.empty() && previous != name && !rename_pac_list(previous, name))
-        return kFailed;
-    return kOk;
+    }
+    if (!same_name(previous, name)) {
+        // The new name starts with the old name's list, or none: never one left under it before.
+        std::erase_if(lists, [&](PacList const& l) { return same_name(l.name, name); });
+        for (auto& l : lists)
+            if (!previous.empty() && same_name(l.name, previous))
+                l.name = name;
+    }
+    return commit(list, lists) ? kOk : kFailed;
 }
 
 bool ProfileStore::remove(std::string_view name, std::uint32_t flag)
 {
+    StoreLock lock(m_store);
+    if (!lock.held())
+        return false;
     auto list = profiles();
     auto it = std::find_if(list.begin(), list.end(), by_name(name));
     if (it == list.end())
         return false;
     std::string const removed = name_of(*it);
     list.erase(it);
-    if (!m_store.save_profiles(list))
-        return false;
-    auto lists = pac_lists();
-    std::erase_if(lists, [&](PacList const& l) { return same_name(l.name, removed); });
-    bool ok = save_pac_lists(lists) && m_store.write_u32(kDeleteFlagKey, flag);
+    auto const* f = reinterpret_cast<std::uint8_t const*>(&flag);
+    std::vector<Store::Change> also { { kDeleteFlagKey, std::vector<std::uint8_t>(f, f + sizeof flag) } };
     if (same_name(active_name(), removed))
-        ok = set_active_name("") && ok;
-    return ok;
+        also.push_back({ kActiveKey, std::vector<std::uint8_t>() });
+    return commit(list, pac_lists(), std::move(also));
+}
+
+// The profiles and their PAC lists change in one step; a list whose profile is gone (left by an
+// older writer killed between the two) goes with it, so no later profile of that name inherits
+// it. The list of the connection without profile (name "") has no profile to lose.
+bool ProfileStore::commit(std::vector<WLANPROFILE> const& list, std::vector<PacList> lists, std::vector<Store::Change> also)
+{
+    std::erase_if(lists, [&](PacList const& l) { return !l.name.empty() && std::none_of(list.begin(), list.end(), by_name(l.name)); });
+    auto const* p = reinterpret_cast<std::uint8_t const*>(list.data());
+    also.push_back({ kProfilesKey, std::vector<std::uint8_t>(p, p + list.size() * sizeof(WLANPROFILE)) });
+    // No lists and no key yet are the same: the key is not made for nothing.
+    auto pacs = pac_bytes(lists);
+    if (!pacs.empty() || m_store.read(kPacKey))
+        also.push_back({ kPacKey, std::move(pacs) });
+    return m_store.write_together(also);
 }
 
 std::optional<std::uint32_t> ProfileStore::last_delete_flag() const { return m_store.read_u32(kDeleteFlagKey); }
@@ -166,7 +198,7 @@ std::vector<ProfileStore::PacList> ProfileStore::pac_lists() const
     return out;
 }
 
-bool ProfileStore::save_pac_lists(std::vector<PacList> const& lists)
+std::vector<std::uint8_t> ProfileStore::pac_bytes(std::vector<PacList> const& lists)
 {
     std::vector<std::uint8_t> bytes;
     for (auto const& l : lists) {
@@ -179,21 +211,14 @@ bool ProfileStore::save_pac_lists(std::vector<PacList> const& lists)
         auto const* e = reinterpret_cast<std::uint8_t const*>(l.entries.data());
         bytes.insert(bytes.end(), e, e + l.entries.size() * sizeof(PAC_ENTRY));
     }
-    return m_store.write(kPacKey, bytes);
+    return bytes;
 }
 
-bool ProfileStore::rename_pac_list(std::string_view from, std::string_view to)
-{
-    auto lists = pac_lists();
-    auto it = std::find_if(lists.begin(), lists.end(), [&](PacList const& l) { return same_name(l.name, from); });
-    if (it == lists.end())
-        return true;
-    it->name = std::string(to);
-    return save_pac_lists(lists);
-}
-
+// A list whose profile is gone is no one's: it is never handed to a later profile of that name.
 std::vector<PAC_ENTRY> ProfileStore::pac_list(std::string_view name) const
 {
+    if (!name.empty() && !name_taken(name))
+        return {};
     for (auto& l : pac_lists())
         if (same_name(l.name, name))
             return std::move(l.entries);
@@ -206,11 +231,14 @@ bool ProfileStore::set_pac_list(std::string_view name, std::vector<PAC_ENTRY> en
         return false;
     for (auto& e : entries)
         sanitise_pac(e);
+    StoreLock lock(m_store);
+    if (!lock.held() || (!name.empty() && !name_taken(name)))
+        return false;
     auto lists = pac_lists();
     std::erase_if(lists, [&](PacList const& l) { return same_name(l.name, name); });
     if (!entries.empty())
         lists.push_back({ std::string(name), std::move(entries) });
-    return save_pac_lists(lists);
+    return commit(profiles(), std::move(lists));
 }
 
 int ProfileStore::copy_pac_list(std::string_view name, PAC_ENTRY* entries, std::uint32_t& count) const
@@ -256,9 +284,12 @@ int ProfileStore::import_profile(std::string const& path)
     }
     profile::sanitise(entry.record);
     std::string const name = name_of(entry.record);
-    auto const list = profiles();
     if (name.empty())
-        return kUnreadable;
+        return kNoName;
+    StoreLock lock(m_store);
+    if (!lock.held())
+        return kCannotWrite;
+    auto list = profiles();
     if (std::any_of(list.begin(), list.end(), by_name(name)))
         return kNameTaken;
     bool const id_taken = std::any_of(list.begin(), list.end(), [&](WLANPROFILE const& p) { return p.nProfileID == entry.record.nProfileID; });
@@ -269,9 +300,17 @@ int ProfileStore::import_profile(std::string const& path)
         entry.record.nProfileID = *id;
     }
     std::erase_if(entry.pacs, [](PAC_ENTRY const& e) { return !names_pac_file(e); });
-    if (write("", entry.record) != kOk || !set_pac_list(name, std::move(entry.pacs)))
+    if (entry.pacs.size() > kMaxPacEntries)
         return kUnreadable;
-    return kImported;
+    for (auto& e : entry.pacs)
+        sanitise_pac(e);
+    // The record and its PAC list arrive together or not at all.
+    list.push_back(entry.record);
+    auto lists = pac_lists();
+    std::erase_if(lists, [&](PacList const& l) { return same_name(l.name, name); });
+    if (!entry.pacs.empty())
+        lists.push_back({ name, std::move(entry.pacs) });
+    return commit(list, std::move(lists)) ? kImported : kCannotWrite;
 }
 
 }

@@ -48,6 +48,9 @@ bool write_sso(Store& store, SSO_STATUS const& status)
 
 bool set_sso_enabled(Store& store, WorldSpec const& world, bool enabled)
 {
+    StoreLock lock(store);
+    if (!lock.held())
+        return false;
     WorldSpec installed = world;
     installed.sso = true;
     SSO_STATUS status = read_sso(store, installed);

@@ -3,10 +3,16 @@
 // state and operating mode. One file per key in a per-user folder; every write goes to a
 // temporary file that is flushed and then renamed over the old one, so a reader (another
 // process included) sees either the old or the new value, never a part of one.
+//
+// Writers take the store's lock (StoreLock) around a read-modify-write, so two writers, in one
+// process or in two, never lose each other's change; keys that must change together are written
+// through a journal (Store::write_together), so a writer killed between them leaves either
+// all the old values or, once the journal is replayed, all the new ones.
 #pragma once
 
 #include "wlan/api/Profile.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -16,11 +22,17 @@
 
 namespace wlan::sim {
 
-// Writes `bytes` to a temporary file beside `target` ("<target>.tmp.<pid>.<n>"), flushes it and
-// renames it over the target, so the target is either its old or its new content. The
-// temporary is removed when anything fails; `before_rename` runs once it is complete.
+// Writes `bytes` to a temporary file beside `target`, flushes it and renames it over the target,
+// so the target is either its old or its new content. The temporary ("<target>.tmp.<pid>.<random>")
+// is made new (never an existing file, never through a link), readable by its owner only, and
+// removed when anything fails; `before_rename` runs once it is complete. Temporaries that writers
+// since killed left in the folder are removed first.
 bool replace_file(std::string const& target, std::vector<std::uint8_t> const& bytes,
     std::function<void()> const& before_rename = {});
+
+// Makes the temporary replace_file writes (its path in `path`): a new file, 0600, open for
+// writing; -1 when it cannot be made.
+int make_temporary(std::string const& target, std::string& path);
 
 class Store {
 public:
@@ -36,8 +48,26 @@ public:
     // The largest value read; a larger file is absent.
     static constexpr std::size_t kMaxValueBytes = 16u << 20;
     std::optional<std::vector<std::uint8_t>> read(std::string const& key) const;
+    // Each write and removal holds the store's lock; false when it cannot be had in time or
+    // the value cannot be written (a full disk, a folder not writable).
     bool write(std::string const& key, std::vector<std::uint8_t> const& bytes);
     bool remove(std::string const& key);
+
+    // Writes every value as one change: the values go first to the journal key, then to their
+    // keys, and the journal is removed. A writer killed on the way leaves the journal, which the
+    // next holder of the lock replays (or the old values when it was killed before the journal
+    // was whole). A value of nullopt removes its key. The caller holds the lock.
+    using Change = std::pair<std::string, std::optional<std::vector<std::uint8_t>>>;
+    bool write_together(std::vector<Change> const& changes);
+    // Whether a journal waits to be replayed (a reader then takes the lock, which replays it).
+    bool journal_pending() const;
+
+    // How long the calling thread waits for the store's lock: nullopt for as long as it takes
+    // (the tools, the library's own threads). A program sets a limit for its user-interface
+    // thread, which must not hang on another process; past it the write fails.
+    using WaitLimit = std::function<std::optional<std::chrono::milliseconds>()>;
+    void set_wait_limit(WaitLimit limit) { m_wait_limit = std::move(limit); }
+    std::optional<std::chrono::milliseconds> wait_limit() const { return m_wait_limit ? m_wait_limit() : std::nullopt; }
 
     std::optional<std::uint32_t> read_u32(std::string const& key) const;
     bool write_u32(std::string const& key, std::uint32_t value);
@@ -71,9 +101,40 @@ public:
     // stop the process here to show that the old value survives.
     void set_before_rename_hook(std::function<void()> hook) { m_before_rename = std::move(hook); }
 
+    // Called after a journal is whole and before its values are written; tests stop the process
+    // here to show that the next holder of the lock finishes the change.
+    void set_journal_hook(std::function<void()> hook) { m_after_journal = std::move(hook); }
+
 private:
+    friend class StoreLock;
+    bool replay_journal();
+
     std::string m_folder;
     std::function<void()> m_before_rename;
+    std::function<void()> m_after_journal;
+    WaitLimit m_wait_limit;
+};
+
+// The store's write lock, held while alive: an flock on "store.lock" in the folder, taken
+// around the read as well as the write of every read-modify-write. A thread that holds the
+// lock of a folder already takes it again at no cost (a writer calls other writers). The
+// first holder replays a journal a killed writer left. Without a limit it waits as long as it
+// takes; with one (the store's wait limit for the calling thread by default), held() says
+// whether it was had in time.
+class StoreLock {
+public:
+    explicit StoreLock(Store& store);
+    StoreLock(Store& store, std::optional<std::chrono::milliseconds> limit);
+    ~StoreLock();
+    StoreLock(StoreLock const&) = delete;
+    StoreLock& operator=(StoreLock const&) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    std::string m_folder;
+    int m_fd { -1 };
+    bool m_held { false };
 };
 
 }

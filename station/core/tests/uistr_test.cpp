@@ -132,7 +132,7 @@ TEST(ShippedLanguageFile, HasATextForEveryKey)
     std::set<std::string> present;
     for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1)
         present.insert(p);
-    EXPECT_EQ(station::core::kUiStringKeyCount, 656u);
+    EXPECT_EQ(station::core::kUiStringKeyCount, 658u);
     std::set<std::string> const format_keys { "IDS_VEXLOR_GOOD", "IDS_VEXLOR_NORMAL", "IDS_VEXLOR_WEAK",
         "IDS_VEXLOR_WEP_ERROR", "IDS_WHITE_VEXLOR_GOOD", "IDS_WHITE_VEXLOR_NORMAL", "IDS_WHITE_VEXLOR_WEAK",
         "IDS_WHITE_VEXLOR_WEP_ERROR" };

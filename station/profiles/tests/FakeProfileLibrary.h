@@ -30,6 +30,7 @@ struct FakeProfileLibrary : HideDlgServices {
     int active_profile_icon { 1 };
     WLAN_STATUS status {};
     int import_result { 0 };
+    int delete_result { 1 };
     int export_result { 1 };
 
     // [SECTION] What the page did
@@ -153,6 +154,8 @@ private:
         lib.VXWL_DeleteProfile.bind([](const char* name, int flag) {
             log("DeleteProfile");
             the()->deleted.emplace_back(name, flag);
+            if (the()->delete_result != 1)
+                return the()->delete_result;
             std::erase_if(the()->profiles, [&](WLANPROFILE const& p) { return wlan::profile::name_of(p) == name; });
             return 1;
         });

@@ -37,6 +37,9 @@ protected:
         G_UiStr.IDS_IM_EXPORT_PROFILE_NO_PROFILE = "IDS_IM_EXPORT_PROFILE_NO_PROFILE";
         G_UiStr.IDS_IM_EXPORT_PROFILE_MORE_THAN_ONE = "IDS_IM_EXPORT_PROFILE_MORE_THAN_ONE";
         G_UiStr.IDS_IM_EXPORT_PROFILE_PROFILE_EXIST = "IDS_IM_EXPORT_PROFILE_PROFILE_EXIST";
+        G_UiStr.IDS_IM_EXPORT_PROFILE_NO_NAME = "IDS_IM_EXPORT_PROFILE_NO_NAME";
+        G_UiStr.IDS_IM_EXPORT_PROFILE_CANNOT_WRITE = "IDS_IM_EXPORT_PROFILE_CANNOT_WRITE";
+        G_UiStr.IDS_REGISTRYFAIL = "IDS_REGISTRYFAIL";
         G_UiStr.IDS_PROF = "PROF";
         G_UiStr.IDS_INFRA = "Infrastructure";
         G_UiStr.IDS_ADHOC = "Ad hoc";
@@ -272,6 +275,21 @@ TEST_F(ProfilePageTest, DeletingAnotherProfileDoesNotAskAndSelectsTheLastRow)
     EXPECT_FALSE(enabled(kActivate));
 }
 
+// A store that cannot be written keeps the profile: the page says so and keeps its row.
+TEST_F(ProfilePageTest, AFailedDeleteSaysSoAndKeepsTheRow)
+{
+    lib.add("A", "A");
+    lib.add("B", "B");
+    lib.delete_result = 0;
+    open();
+    select(1);
+    click(kDelete);
+    EXPECT_EQ(lib.deleted.size(), 1u);
+    EXPECT_EQ(boxes, std::vector<std::string> { "IDS_REGISTRYFAIL" });
+    EXPECT_EQ(page->RowCount(), 2);
+    EXPECT_EQ(selected(), 1);
+}
+
 TEST_F(ProfilePageTest, DeleteFlagTable)
 {
     struct Case {
@@ -440,6 +458,7 @@ TEST_F(ProfilePageTest, ImportAnswersThroughTheFileDialog)
     };
     Case const cases[] = { { 0, nullptr }, { -15, "IDS_IM_EXPORT_PROFILE_NO_PROFILE" }, { -14, "IDS_IM_EXPORT_PROFILE_MORE_THAN_ONE" },
         { -16, "IDS_IM_EXPORT_PROFILE_PROFILE_EXIST" }, { -17, "IDS_IM_EXPORT_PROFILE_OPEN_FILE_FAIL" },
+        { -18, "IDS_IM_EXPORT_PROFILE_NO_NAME" }, { -19, "IDS_IM_EXPORT_PROFILE_CANNOT_WRITE" },
         { 1, "IDS_IM_EXPORT_PROFILE_OPEN_FILE_FAIL" } };
     answer_file_dialog(file);
     for (auto const& c : cases) {

@@ -161,8 +161,9 @@ TEST_F(LiveLogTest, ReplaySkipsALineThatNoLongerParses)
     EXPECT_EQ(world.find_ap("open")->rssi, -40);
     EXPECT_EQ(world.find_ap("open")->channel, 11);
     EXPECT_EQ(world.find_ap("z"), nullptr);
-    ASSERT_TRUE(append_live_command(store, "0")); // ends the line being written
-    EXPECT_EQ(log.apply_new(world, 0), 1);
+    // A writer ends the unfinished line before its own, which it cannot run into.
+    ASSERT_TRUE(append_live_command(store, "ap-signal open -30"));
+    EXPECT_EQ(log.apply_new(world, 0), 2);
     EXPECT_EQ(world.find_ap("open")->rssi, -30);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -187,6 +189,7 @@ TEST_F(ProfileStoreTest, PacListsFollowTheListProtocol)
     // Unterminated texts come back terminated.
     PAC_ENTRY full {};
     std::memset(full.Name, 'n', sizeof full.Name);
+    ASSERT_EQ(profiles().write("", record("P", 1)), 1);
     ASSERT_TRUE(profiles().set_pac_list("P", { full }));
     EXPECT_EQ(std::strlen(profiles().pac_list("p")[0].Name), 255u);
 }
@@ -250,6 +253,7 @@ TEST_F(ProfileStoreTest, ImportAnswersEachKindOfFile)
         { "corrupt header", corrupt, -17 },
         { "bytes after the end", trailing, -17 },
         { "empty file", {}, -17 },
+        { "profile without a name", format_profile_file({ { record("", 6), {} } }), -18 },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,4 +306,105 @@ TEST_F(ProfileStoreTest, AnExportThatCannotBeWrittenKeepsTheOldFile)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
     for (auto const& entry : std::filesystem::directory_iterator(m_folder))
         EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+}
+
+// A change of a profile and its PAC list is one step: a writer killed at any of its file
+// replacements leaves the old profile with its list, or (the journal replayed at the next open)
+// the new one with it; never a list under the wrong name, never one handed to a newcomer.
+TEST_F(ProfileStoreTest, AKilledChangeLeavesTheProfileWholeUnderOneOfItsNames)
+{
+    std::vector<PAC_ENTRY> const many(kMaxPacEntries, pac("m"));
+    ASSERT_EQ(kMaxPacEntries, 1024u);
+    std::string const folder = m_store->folder();
+    struct Case {
+        char const* name;
+        std::function<void(ProfileStore&)> change;
+        std::vector<std::vector<std::string>> outcomes; // the profile names with the list, before and after
+    };
+    write_bytes(file("in.prof"), format_profile_file({ { record("Imported", 9), many } }));
+    // Each case starts from a copy of one store holding "Old" with its list.
+    std::string const seed = file("seed");
+    {
+        Store fresh(seed);
+        ProfileStore setup(fresh);
+        ASSERT_EQ(setup.write("", record("Old", 1)), 1);
+        ASSERT_TRUE(setup.set_pac_list("Old", many));
+    }
+    Case const cases[] = {
+        { "rename", [](ProfileStore& s) { s.write("Old", record("New", 1)); }, { { "Old" }, { "New" } } },
+        { "remove", [](ProfileStore& s) { s.remove("Old", 0); }, { { "Old" }, {} } },
+        { "import", [&](ProfileStore& s) { s.import_profile(file("in.prof")); }, { { "Old" }, { "Old", "Imported" } } },
+    };
+    for (auto const& c : cases) {
+        for (int kill_at = 1; kill_at <= 3; ++kill_at) { // the journal, the first key, the next
+            SCOPED_TRACE(std::string(c.name) + ", killed at replacement " + std::to_string(kill_at));
+            std::filesystem::remove_all(folder);
+            std::filesystem::copy(seed, folder);
+            int const status = in_child([&] {
+                Store child(folder);
+                int renames = 0;
+                child.set_before_rename_hook([&] {
+                    if (++renames == kill_at)
+                        ::raise(SIGKILL);
+                });
+                ProfileStore profiles(child);
+                c.change(profiles);
+            });
+            EXPECT_TRUE(status == -SIGKILL || status == 0) << status;
+            Store reopened(folder);
+            ProfileStore after(reopened);
+            auto const now = names(after);
+            EXPECT_TRUE(now == c.outcomes[0] || now == c.outcomes[1]) << ::testing::PrintToString(now);
+            for (auto const& name : now)
+                EXPECT_EQ(after.pac_list(name).size(), 1024u) << name;
+            // The name given up, added again, starts without a list.
+            for (char const* freed : { "Old", "New" }) {
+                if (after.find(freed))
+                    continue;
+                ASSERT_EQ(after.write("", record(freed, 50)), 1);
+                EXPECT_EQ(after.pac_list(freed).size(), 0u) << freed;
+            }
+        }
+    }
+}
+
+// A list left by an older writer without its profile is no one's: not read, and gone with the
+// next change.
+TEST_F(ProfileStoreTest, AnOrphanPacListIsNeverInherited)
+{
+    ASSERT_EQ(profiles().write("", record("Gone", 1)), 1);
+    ASSERT_TRUE(profiles().set_pac_list("Gone", { pac("g") }));
+    auto const lists = m_store->read("pac_lists");
+    ASSERT_TRUE(profiles().remove("Gone", 0));
+    ASSERT_TRUE(m_store->write("pac_lists", *lists)); // as a writer killed between the two keys left it
+    EXPECT_TRUE(profiles().pac_list("Gone").empty());
+    EXPECT_FALSE(profiles().set_pac_list("Gone", { pac("x") }));
+    ASSERT_EQ(profiles().write("", record("gone", 2)), 1);
+    EXPECT_TRUE(profiles().pac_list("gone").empty());
+    EXPECT_EQ(m_store->read("pac_lists")->size(), 0u);
+}
+
+// A store that cannot take the change (a full disk: writes past 40 bytes refused) leaves every
+// profile as it was and says so; reading goes on.
+TEST_F(ProfileStoreTest, AFullDiskFailsTheChangeAndKeepsTheStore)
+{
+    ASSERT_EQ(profiles().write("", record("Home", 1)), 1);
+    ASSERT_TRUE(profiles().set_pac_list("Home", { pac("h") }));
+    write_bytes(file("in.prof"), format_profile_file({ { record("Fresh", 5), { pac("f") } } }));
+    int const status = in_child([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit const limit { 40, 40 };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Store child(m_store->folder());
+        ProfileStore s(child);
+        bool const failed = s.import_profile(file("in.prof")) == ProfileStore::kCannotWrite
+            && s.write("Home", record("Away", 1)) == ProfileStore::kFailed && !s.remove("Home", 0)
+            && !s.set_pac_list("Home", { pac("a"), pac("b") }) && s.find("Home") && s.pac_list("Home").size() == 1;
+        ::_exit(failed ? 0 : 1);
+    });
+    EXPECT_EQ(status, 0);
+    Store reopened(m_store->folder());
+    ProfileStore after(reopened);
+    EXPECT_EQ(names(after), (std::vector<std::string> { "Home" }));
+    EXPECT_EQ(after.pac_list("Home").size(), 1u);
 }

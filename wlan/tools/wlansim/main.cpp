@@ -188,7 +188,7 @@ int main(int argc, char** argv)
         WorldSpec const world = current_world(store, scenario_world(store, "wlansim")).spec();
         if (auto error = run_store_command(store, world, words); !error.empty()) {
             std::fprintf(stderr, "wlansim: %s\n", error.c_str());
-            return kBadUsage;
+            return error.rfind("cannot write", 0) == 0 ? 1 : kBadUsage;
         }
         return 0;
     }

@@ -9,7 +9,9 @@
 #include "wlan/sim/Scenario.h"
 #include "wlan/sim/Store.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,61 @@ TEST_F(WlansimTest, ProfilesListsWhatProfileAddStoresAndTheActiveName)
     EXPECT_EQ(run({ "profiles", "x" }).status, 2);
     EXPECT_EQ(run({ "profile-add", "Long", "ssid=L", "key=" + std::string(65, 'a') }).status, 2);
     EXPECT_EQ(log(), "");
+}
+
+// Tools started at once, each waited for within the bound: how many said done (exit 0). The
+// crowd skips the leak check at exit (the single runs above make it), which costs each tool
+// about as much as its work.
+int all_done(std::vector<std::vector<std::string>> runs)
+{
+    char const* asan = std::getenv("ASAN_OPTIONS");
+    std::string const kept = asan ? asan : "";
+    ::setenv("ASAN_OPTIONS", (kept.empty() ? std::string("detect_leaks=0") : kept + ":detect_leaks=0").c_str(), 1);
+    std::vector<pid_t> pids;
+    for (auto& args : runs) {
+        args.insert(args.begin(), WLANSIM_PATH);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        EXPECT_EQ(::posix_spawn(&pid, WLANSIM_PATH, nullptr, nullptr, argv.data(), environ), 0);
+        pids.push_back(pid);
+    }
+    if (asan)
+        ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    int done = 0;
+    for (pid_t pid : pids) {
+        auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "wlansim");
+        done += status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
+    }
+    return done;
+}
+
+// Writers started at once wait for each other: every one's change is kept, each with its own ID.
+TEST_F(WlansimTest, ConcurrentProfileAddsLoseNothing)
+{
+    std::vector<std::vector<std::string>> adds;
+    for (int i = 0; i < 40; ++i)
+        adds.push_back({ "profile-add", "p" + std::to_string(i), "ssid=Net" + std::to_string(i) });
+    EXPECT_EQ(all_done(adds), 40);
+    ToolRun const profiles = run({ "profiles" });
+    EXPECT_EQ(std::count(profiles.out.begin(), profiles.out.end(), '\n'), 41) << profiles.out;
+    for (int id = 1; id <= 40; ++id)
+        EXPECT_NE(profiles.out.find("profile\t" + std::to_string(id) + "\t"), std::string::npos) << id;
+}
+
+TEST_F(WlansimTest, ConcurrentCertAddsLoseNothing)
+{
+    std::vector<std::vector<std::string>> adds;
+    for (int i = 0; i < 30; ++i)
+        adds.push_back({ "cert-add", "c" + std::to_string(i), "store=MY", "issued_to=User" + std::to_string(i) });
+    EXPECT_EQ(all_done(adds), 30);
+    ToolRun const list = run({ "list" });
+    for (int i = 0; i < 30; ++i)
+        EXPECT_NE(list.out.find("cert c" + std::to_string(i) + " "), std::string::npos) << i;
 }
 
 // A stored profile's texts are printed escaped, so one SSID holding a NUL or a tab ends neither
