@@ -274,4 +274,11 @@ bool AfxPreTranslateMessage(MSG& msg)
 void AfxInstallMessageFilter()
 {
     platform::user::set_message_filter([](MSG& msg) { return AfxPreTranslateMessage(msg); });
+    // The loops of dialogs, message boxes and menus give the thread its idle time too.
+    platform::user::set_idle_handler([] {
+        if (CWinThread* thread = AfxGetThread())
+            thread->OnIdle(0);
+        else
+            AfxDeleteTempMap();
+    });
 }
