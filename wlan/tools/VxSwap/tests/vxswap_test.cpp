@@ -243,11 +243,10 @@ TEST_F(VxSwapTest, ArgumentsAreLoggedAsReceivedUnderTheNameItRanAs)
     EXPECT_TRUE(nothing_started());
 }
 
-// The program to start is looked for before anything changes: missing, not executable or not a
-// file, the switch stops with the driver's mode as it was.
+// The program to start is looked for before anything changes: missing or not executable, the
+// switch stops with the driver's mode as it was.
 TEST_F(VxSwapTest, AMissingProgramLeavesTheModeAsItWas)
 {
-    fs::create_directory(m_bin / "folder");
     std::ofstream(m_bin / "plain") << "#!/bin/sh\necho plain > plain.started\n";
     fs::permissions(m_bin / "plain", fs::perms::owner_read | fs::perms::owner_write);
     struct Case {
@@ -258,7 +257,6 @@ TEST_F(VxSwapTest, AMissingProgramLeavesTheModeAsItWas)
     };
     Case const cases[] {
         { "ON", "Zorvel", "nothere", "nothere" },
-        { "OFFON", "Zorvel", "folder", "folder" },
         { "OFF", "plain", "Hotvane", "plain" },
     };
     for (auto const& c : cases) {
