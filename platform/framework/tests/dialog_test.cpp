@@ -188,7 +188,12 @@ protected:
     }
     afx_msg LRESULT OnRunNested(WPARAM, LPARAM)
     {
+        // A temporary taken before the nested run is still usable after it.
+        CWnd* const edit = GetDlgItem(1000);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(CWnd::FromHandlePermanent(edit->m_hWnd), nullptr);
         EXPECT_EQ(nested->DoModal(), IDOK);
+        EXPECT_EQ(edit->GetDlgCtrlID(), 1000);
         EndDialog(IDOK);
         return 0;
     }
@@ -402,7 +407,8 @@ TEST_F(DialogTest, DoModalAnswersTheFirstEndDialogValue)
 }
 
 // A program that lives in a modal dialog gets its idle time there: the temporary objects of
-// each paint go when the loop runs empty, in a nested modal loop as well.
+// each paint go when the loop runs empty. A loop nested inside a handler keeps them (the
+// handler may still hold one) and the outer loop frees them once it idles again.
 TEST_F(DialogTest, RepaintingInsideDoModalKeepsTheTemporaryObjectsFlat)
 {
     for (bool const nested : { false, true }) {
@@ -421,7 +427,8 @@ TEST_F(DialogTest, RepaintingInsideDoModalKeepsTheTemporaryObjectsFlat)
         EXPECT_EQ(outer.DoModal(), IDOK);
         RepaintRun const& measured = nested ? inner_run : outer_run;
         EXPECT_GE(measured.paints, 1000);
-        EXPECT_EQ(measured.at_end, measured.at_start);
+        if (!nested)
+            EXPECT_EQ(measured.at_end, measured.at_start);
         owner.DestroyWindow();
     }
 }
