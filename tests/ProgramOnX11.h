@@ -16,6 +16,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -81,6 +82,11 @@ protected:
             ::unsetenv("VXSIM_SCENARIO");
             for (auto const& [name, value] : environment)
                 ::setenv(name.c_str(), value.c_str(), 1);
+            if (!stderr_file.empty()) {
+                int const fd = ::open(stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+                if (fd < 0 || ::dup2(fd, 2) < 0)
+                    ::_exit(126);
+            }
             std::vector<char*> argv { const_cast<char*>(program.c_str()) };
             for (auto& a : arguments)
                 argv.push_back(a.data());
@@ -259,6 +265,8 @@ protected:
     std::unique_ptr<TestDesktop> desktop;
     // Set in the program's environment besides the test's own.
     std::vector<std::pair<std::string, std::string>> environment;
+    // Where the program's stderr goes when set (else the test's own).
+    std::string stderr_file;
     std::string work;
     pid_t pid { -1 };
 };

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/WindowSurfaces.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 
@@ -20,6 +21,8 @@ std::unique_ptr<Presenter>& slot()
     static std::unique_ptr<Presenter> presenter;
     return presenter;
 }
+
+std::atomic<bool> g_display_lost { false };
 
 // The painted area of each window between BeginPaint and EndPaint, in the top-level
 // window's coordinates.
@@ -131,6 +134,16 @@ void report_tray_changed()
         tray->icons_changed();
     if (Presenter* presenter = current_presenter())
         presenter->tray_changed();
+}
+
+void note_display_lost()
+{
+    g_display_lost.store(true);
+}
+
+bool display_lost()
+{
+    return g_display_lost.load();
 }
 
 }

@@ -31,4 +31,9 @@ Presenter* current_presenter();
 void report_damage(HWND hwnd, RECT const& window_area);
 void report_tray_changed();
 
+// The display went away under the presenter (the X server ended or the connection broke): the
+// presenter notes it once, and the program ends as on SIGTERM, but exits with status 1.
+void note_display_lost();
+bool display_lost();
+
 }

@@ -45,6 +45,12 @@ CDC* CDC::FromHandle(HDC dc)
 
 namespace platform::framework {
 
+std::size_t temporary_dc_count()
+{
+    std::lock_guard lock(temp_dcs().mutex);
+    return temp_dcs().dcs.size();
+}
+
 void delete_temporary_dcs()
 {
     std::map<HDC, std::unique_ptr<CDC>> doomed;

@@ -54,6 +54,13 @@ void forget_all(std::map<HGDIOBJ, std::unique_ptr<T>>& doomed)
 
 namespace platform::framework {
 
+std::size_t temporary_gdi_object_count()
+{
+    TempWrappers& all = temp_wrappers();
+    std::lock_guard lock(all.mutex);
+    return all.objects.size() + all.fonts.size() + all.pens.size() + all.brushes.size() + all.bitmaps.size();
+}
+
 void delete_temporary_gdi_objects()
 {
     TempWrappers& all = temp_wrappers();

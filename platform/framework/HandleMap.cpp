@@ -75,6 +75,20 @@ CWnd*& creating_object()
 
 }
 
+namespace platform::framework {
+
+std::size_t temporary_object_count()
+{
+    std::size_t windows = 0;
+    {
+        std::lock_guard lock(maps().mutex);
+        windows = maps().temporary.size();
+    }
+    return windows + temporary_menu_count() + temporary_dc_count() + temporary_gdi_object_count();
+}
+
+}
+
 void AfxDeleteTempMap()
 {
     platform::framework::delete_temporary_objects();

@@ -4,6 +4,8 @@
 
 #include "platform/user/Types.h"
 
+#include <cstddef>
+
 class CWnd;
 
 namespace platform::framework {
@@ -17,6 +19,12 @@ void delete_temporary_objects();
 // CGdiObject::FromHandle and its kinds), freed with the windows' at idle time.
 void delete_temporary_dcs();
 void delete_temporary_gdi_objects();
+std::size_t temporary_dc_count();
+std::size_t temporary_gdi_object_count();
+std::size_t temporary_menu_count();
+// How many temporary objects of every kind (windows, menus, device contexts, drawing objects)
+// are alive: zero right after AfxDeleteTempMap.
+std::size_t temporary_object_count();
 
 // The object whose Create or CreateEx is running on this thread: the framework's window
 // procedure binds it to the first unknown window it sees.

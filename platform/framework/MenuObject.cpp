@@ -1,5 +1,7 @@
 #include "platform/framework/MenuObject.h"
 
+#include "platform/framework/HandleMap.h"
+
 #include "platform/framework/Resources.h"
 
 #include <map>
@@ -142,6 +144,12 @@ CMenu* permanent_menu(HMENU menu)
     std::lock_guard lock(maps().mutex);
     auto it = maps().permanent.find(menu);
     return it == maps().permanent.end() ? nullptr : it->second;
+}
+
+std::size_t temporary_menu_count()
+{
+    std::lock_guard lock(maps().mutex);
+    return maps().temporary.size();
 }
 
 void delete_temporary_menus()

@@ -14,6 +14,12 @@ CWinApp*& the_app()
     return app;
 }
 
+CWinThread*& this_thread_object()
+{
+    thread_local CWinThread* thread = nullptr;
+    return thread;
+}
+
 }
 
 CWinThread::~CWinThread()
@@ -133,6 +139,13 @@ CWinApp* AfxGetApp()
     return the_app();
 }
 
+CWinThread* AfxGetThread()
+{
+    if (CWinThread* thread = this_thread_object())
+        return thread;
+    return the_app();
+}
+
 CWnd* AfxGetMainWnd()
 {
     CWinApp* app = the_app();
@@ -173,7 +186,9 @@ DWORD thread_start(LPVOID parameter)
     (*start)->ready.wait(false);
     CWinThread* thread = (*start)->thread;
     start.reset();
+    this_thread_object() = thread;
     UINT const code = thread->m_pfnThreadProc(thread->m_pThreadParams);
+    this_thread_object() = nullptr;
     if (thread->m_bAutoDelete) {
         thread->m_hThread = nullptr;
         delete thread;

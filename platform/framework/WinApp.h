@@ -81,6 +81,9 @@ constexpr DWORD CREATE_SUSPENDED = 0x00000004;
 using AFX_THREADPROC = UINT (*)(LPVOID);
 
 CWinApp* AfxGetApp();
+// The calling thread's object: the worker's own for a thread of AfxBeginThread, else the
+// application object (null when there is none).
+CWinThread* AfxGetThread();
 CWnd* AfxGetMainWnd();
 // Starts `proc(param)` on a new thread; the object lives until the thread ends
 // (m_bAutoDelete) or until the caller deletes it, and an auto-deleted object leaves its handle

@@ -274,4 +274,16 @@ bool AfxPreTranslateMessage(MSG& msg)
 void AfxInstallMessageFilter()
 {
     platform::user::set_message_filter([](MSG& msg) { return AfxPreTranslateMessage(msg); });
+    // The loops of dialogs, message boxes and menus give the thread its idle time too.
+    platform::user::set_idle_handler([] {
+        // A loop run from inside a handler (a box, a menu, a dialog the handler opened) leaves
+        // the temporaries alone: the handler may use the ones it took before the loop began once
+        // the loop returns. They go at the next idle turn of the outermost loop.
+        if (CWnd::GetCurrentMessage())
+            return;
+        if (CWinThread* thread = AfxGetThread())
+            thread->OnIdle(0);
+        else
+            AfxDeleteTempMap();
+    });
 }

@@ -289,4 +289,6 @@ LPCTSTR AfxRegisterWndClass(UINT class_style, HCURSOR cursor = nullptr, HBRUSH b
 // message's window up through its ancestors (each CDialog on the way runs the dialog
 // manager), then the dialog manager for a plain dialog window at the top.
 bool AfxPreTranslateMessage(MSG& msg);
+// Installs that filter, and the thread's idle work (CWinThread::OnIdle of AfxGetThread), in the
+// platform's loops.
 void AfxInstallMessageFilter();

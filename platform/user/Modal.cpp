@@ -35,6 +35,12 @@ ModalStates& modal()
     return s;
 }
 
+IdleHandler& idle_handler()
+{
+    static IdleHandler handler;
+    return handler;
+}
+
 bool is_ended(HWND hwnd)
 {
     std::lock_guard lock(modal().mutex);
@@ -82,7 +88,10 @@ void modal_step(MessageQueue& queue, Idle&& idle)
     std::uint64_t ticket = queue.wake_ticket();
     MSG msg;
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (idle() && queue.wake_ticket() == ticket) {
+        run_idle_handler();
+        // The idle work may leave work of its own (a window it invalidated): that is done
+        // before the loop sleeps.
+        if (idle() && queue.wake_ticket() == ticket && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             auto due = queue.timers().wake_time();
             queue.wait(due ? *due : 0, ticket);
         }
@@ -128,6 +137,17 @@ int wait_off_thread(HWND hwnd, DWORD flags)
     return result;
 }
 
+}
+
+void set_idle_handler(IdleHandler handler)
+{
+    idle_handler() = std::move(handler);
+}
+
+void run_idle_handler()
+{
+    if (auto const& handler = idle_handler())
+        handler();
 }
 
 void set_modal_hook(ModalHook hook)

@@ -179,6 +179,7 @@ void reset_windows()
     input::reset();
     clear_modal_states();
     set_message_filter(nullptr);
+    set_idle_handler(nullptr);
     set_desktop_size(1024, 768);
 }
 

@@ -173,6 +173,12 @@ INT_PTR run_dialog_modal(HWND dialog, HWND owner);
 int run_modal_loop(HWND hwnd, DWORD flags);
 void end_modal_loop(HWND hwnd, int result);
 bool in_modal_loop(HWND hwnd);
+// The thread's idle work (the framework frees its temporary objects there): every modal loop,
+// and the menu loop, runs it each time it finds the queue empty, as the application's own loop
+// does, so a program that lives in a modal dialog does not grow.
+using IdleHandler = std::function<void()>;
+void set_idle_handler(IdleHandler handler);
+void run_idle_handler();
 // Called on the user-interface thread each time a modal loop starts, with its window: tests
 // script dialogs through it.
 using ModalHook = std::function<void(HWND)>;

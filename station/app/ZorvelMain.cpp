@@ -1,5 +1,6 @@
 // The program's entry: the application object, the presenter session, and a clean exit 0 on
-// SIGTERM and SIGINT from whatever loop runs, a modal dialog's included.
+// SIGTERM and SIGINT from whatever loop runs, a modal dialog's included; the same orderly end,
+// with status 1, when the display goes away.
 #include "platform/display/DisplaySession.h"
 #include "platform/framework/Resources.h"
 #include "platform/user/StopSignals.h"
@@ -16,5 +17,8 @@ int main(int argc, char** argv)
     if (!platform::framework::report_resources(platform::framework::resources(), "Zorvel", stderr))
         return 1;
     platform::display::DisplaySession session;
-    return AfxWinMain(argc, argv);
+    int const status = AfxWinMain(argc, argv);
+    // A lost display ended the loops as SIGTERM does; a program that could not serve its user
+    // says so in its status.
+    return platform::display::display_lost() ? 1 : status;
 }

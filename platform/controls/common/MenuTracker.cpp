@@ -143,6 +143,7 @@ UINT MenuTracker::track(HMENU menu, POINT at)
     while (!m_done && !m_levels.empty()) {
         MSG msg {};
         if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            platform::user::run_idle_handler();
             WaitMessage();
             continue;
         }

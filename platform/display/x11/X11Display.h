@@ -3,6 +3,9 @@
 // presenter's own thread, which blocks in poll() on the X connection and a wake-up pipe; the
 // user-interface thread hands it commands, and it hands the user-interface thread input (the
 // input module's queue) and calls (UiMarshal). The connection is never used by two threads.
+// When the connection breaks (the server closed it, or Xlib met an I/O error) the presenter
+// writes "display lost: <name>" on stderr once, the X thread stops, and the user-interface
+// thread's loops end as on SIGTERM; the program's exit status is then 1 (display_lost()).
 #pragma once
 
 #include "platform/display/Presenter.h"
@@ -16,6 +19,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -23,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace platform::display::x11 {
@@ -94,6 +99,7 @@ private:
     XWindowSpec spec_of(HWND hwnd);
     void refresh_backing(HWND hwnd);
     void command(std::function<void()> call);
+    void close_wake_pipe();
     void send_held_damage();
     void refresh_icon(HWND hwnd);
     void deliver_tray_click(TrayIconView const& icon, UINT mouse_message, POINT screen);
@@ -103,6 +109,8 @@ private:
 
     // [SECTION] X thread (X11Events.cpp)
     void run();
+    void connection_lost();
+    static void io_error_exit(Display* display, void* self);
     void run_commands();
     void flush_dirty();
     void handle_event(XEvent& event);
@@ -129,6 +137,8 @@ private:
     XWin* find(Window id);
 
     Display* m_display;
+    std::string const m_name;     // the display's name, for the message when it is lost
+    DWORD const m_ui_thread;      // whose loops end when it is lost
     Atoms m_atoms {};
     WmIdentity const m_identity { own_identity() };
     GC m_gc {};
@@ -138,9 +148,12 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_quit { false };
 
-    std::mutex m_mutex; // guards m_commands and m_dirty
+    std::mutex m_mutex; // guards m_commands, m_dirty, m_lost's setting and m_x_stopped
     std::deque<std::function<void()>> m_commands;
     std::set<HWND> m_dirty;
+    std::atomic<bool> m_lost { false }; // the connection broke: no more requests go out
+    bool m_x_stopped { false };         // the X thread left its loop: nobody will run a command
+    std::condition_variable m_x_done;   // a waited-for command ran, or the X thread stopped
 
     UiMarshal m_marshal;
     TrayTip m_tray_tip;                               // user-interface thread

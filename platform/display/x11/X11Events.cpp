@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <cstdio>
+#include <cstdlib>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace platform::display::x11 {
@@ -24,6 +27,15 @@ namespace {
 
 constexpr long event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask
     | EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask | PropertyChangeMask;
+
+// The connection reads as ended: a read of it gives nothing, or fails for another reason than
+// having nothing yet.
+bool server_closed(int fd)
+{
+    char byte = 0;
+    ssize_t const n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
 
 int width_of(RECT const& r) { return r.right - r.left; }
 int height_of(RECT const& r) { return r.bottom - r.top; }
@@ -50,18 +62,31 @@ void Atoms::intern(Display* display)
 
 void X11Display::run()
 {
+    // Whoever waits for a command hears when none will run any more.
+    struct Stopped {
+        X11Display& display;
+        ~Stopped()
+        {
+            {
+                std::lock_guard lock(display.m_mutex);
+                display.m_x_stopped = true;
+            }
+            display.m_x_done.notify_all();
+        }
+    } const stopped { *this };
     int x_fd = ConnectionNumber(m_display);
     m_tray->start();
     for (;;) {
         run_commands();
-        while (XPending(m_display) > 0) {
+        while (!m_lost && XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
             if (!filtered_by_input_method(event))
                 handle_event(event);
         }
-        XFlush(m_display);
-        if (m_quit)
+        if (!m_lost)
+            XFlush(m_display);
+        if (m_quit || m_lost)
             return;
         pollfd fds[2] = { { x_fd, POLLIN, 0 }, { m_wake[0], POLLIN, 0 } };
         if (::poll(fds, 2, -1) < 0 && errno != EINTR)
@@ -70,9 +95,38 @@ void X11Display::run()
             char bytes[64];
             [[maybe_unused]] auto n = ::read(m_wake[0], bytes, sizeof(bytes));
         }
-        if (fds[0].revents & (POLLHUP | POLLERR))
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && server_closed(x_fd)) {
+            connection_lost();
             return;
+        }
     }
+}
+
+// Once: the line on stderr, the exit status noted, and the user-interface thread's loops
+// ended as a stop signal ends them (a thread without a queue has shown nothing: the program
+// ends at once). Runs on the X thread, or in Xlib's I/O error exit handler on the thread whose
+// call met the error.
+void X11Display::connection_lost()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_lost)
+            return;
+        m_lost = true;
+        m_commands.clear();
+        m_dirty.clear();
+    }
+    std::fprintf(stderr, "display lost: %s\n", m_name.c_str());
+    note_display_lost();
+    if (!PostThreadMessage(m_ui_thread, WM_QUIT, 0, 0))
+        std::_Exit(1);
+}
+
+// Xlib calls it after an I/O error on the connection instead of ending the process; Xlib then
+// treats the connection as gone and sends nothing more on it.
+void X11Display::io_error_exit(Display*, void* self)
+{
+    static_cast<X11Display*>(self)->connection_lost();
 }
 
 void X11Display::run_commands()
@@ -87,10 +141,16 @@ void X11Display::run_commands()
         }
         if (commands.empty() && dirty.empty())
             return;
-        for (auto& call : commands)
+        for (auto& call : commands) {
+            if (m_lost)
+                return;
             call();
-        for (HWND hwnd : dirty)
+        }
+        for (HWND hwnd : dirty) {
+            if (m_lost)
+                return;
             flush(hwnd);
+        }
     }
 }
 

@@ -17,6 +17,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace platform::display {
@@ -60,6 +63,43 @@ int tolerate_errors(Display* display, XErrorEvent* error)
     return 0;
 }
 
+// Xlib's I/O error handler is one for the whole process and reports before the connection's
+// exit handler runs: the presenter's connections report through their exit handler instead
+// (connection_lost), so the handler says nothing for them and leaves other connections to the
+// handler it replaced.
+std::mutex g_io_mutex;
+std::set<Display*> g_watched;
+XIOErrorHandler g_previous_io_handler = nullptr;
+
+int report_io_error(Display* display)
+{
+    XIOErrorHandler previous = nullptr;
+    {
+        std::lock_guard lock(g_io_mutex);
+        if (g_watched.count(display))
+            return 0;
+        previous = g_previous_io_handler;
+    }
+    return previous ? previous(display) : 0;
+}
+
+void watch_io_errors(Display* display)
+{
+    std::lock_guard lock(g_io_mutex);
+    if (g_watched.empty()) {
+        XIOErrorHandler const before = XSetIOErrorHandler(report_io_error);
+        if (before != report_io_error)
+            g_previous_io_handler = before;
+    }
+    g_watched.insert(display);
+}
+
+void unwatch_io_errors(Display* display)
+{
+    std::lock_guard lock(g_io_mutex);
+    g_watched.erase(display);
+}
+
 // The presenter blits 0x00RRGGBB pixels as they are: the screen must be a true-colour
 // visual with that layout, which every current X server offers.
 bool visual_fits(Display* display)
@@ -99,7 +139,11 @@ namespace platform::display::x11 {
 
 X11Display::X11Display(Display* display)
     : m_display(display)
+    , m_name(DisplayString(display) ? DisplayString(display) : "")
+    , m_ui_thread(GetCurrentThreadId())
 {
+    watch_io_errors(m_display);
+    XSetIOErrorExitHandler(m_display, &X11Display::io_error_exit, this);
     m_atoms.intern(m_display);
     m_gc = XCreateGC(m_display, DefaultRootWindow(m_display), 0, nullptr);
     // Asked before the X thread starts, while this thread may still use the connection.
@@ -123,6 +167,15 @@ X11Display::~X11Display()
     m_quit = true;
     command([] { });
     m_thread.join();
+    if (m_lost) {
+        // Xlib may block in any call on a connection that met an I/O error: nothing more is
+        // asked of it. What the client side holds is kept (the process is ending), reachable.
+        static auto* kept = new std::vector<std::pair<Display*, std::unique_ptr<X11Tray>>>;
+        kept->emplace_back(m_display, std::move(m_tray));
+        unwatch_io_errors(m_display);
+        close_wake_pipe();
+        return;
+    }
     m_tray.reset();
     for (auto& [hwnd, win] : m_windows) {
         if (win.input_context)
@@ -134,9 +187,16 @@ X11Display::~X11Display()
         XCloseIM(m_input_method);
     XFreeGC(m_display, m_gc);
     XCloseDisplay(m_display);
-    for (int fd : m_wake) {
+    unwatch_io_errors(m_display);
+    close_wake_pipe();
+}
+
+void X11Display::close_wake_pipe()
+{
+    for (int& fd : m_wake) {
         if (fd >= 0)
             ::close(fd);
+        fd = -1;
     }
 }
 
@@ -144,6 +204,9 @@ void X11Display::command(std::function<void()> call)
 {
     {
         std::lock_guard lock(m_mutex);
+        // Nothing more reaches a lost display.
+        if (m_lost)
+            return;
         m_commands.push_back(std::move(call));
     }
     char byte = 'c';
@@ -152,18 +215,19 @@ void X11Display::command(std::function<void()> call)
 
 void X11Display::run_on_x_thread(std::function<void(Display*)> call)
 {
-    std::mutex done_mutex;
-    std::condition_variable done_signal;
     bool done = false;
     command([&] {
         flush_dirty();
         call(m_display);
-        std::lock_guard lock(done_mutex);
-        done = true;
-        done_signal.notify_one();
+        {
+            std::lock_guard lock(m_mutex);
+            done = true;
+        }
+        m_x_done.notify_all();
     });
-    std::unique_lock lock(done_mutex);
-    done_signal.wait(lock, [&] { return done; });
+    // A lost display stops the X thread: the call may then never run.
+    std::unique_lock lock(m_mutex);
+    m_x_done.wait(lock, [&] { return done || m_x_stopped; });
 }
 
 void X11Display::sync_with_server()

@@ -1,8 +1,12 @@
 #include "FrameworkFixture.h"
 
 #include "platform/controls/ScrollMessages.h"
+#include "platform/framework/HandleMap.h"
+#include "platform/user/BoundedWaits.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/InputRouter.h"
+
+#include <utility>
 
 namespace {
 
@@ -134,6 +138,100 @@ ON_COMMAND_RANGE(5000, 5010, OnRange)
 ON_EN_CHANGE(1000, OnEditChange)
 ON_BN_CLICKED(1000, OnEditClick)
 ON_NOTIFY_RANGE(static_cast<UINT>(-2), 1000, 1010, OnNotifyRange)
+END_MESSAGE_MAP()
+
+// What one modal run of a repainted dialog saw: the temporary objects alive when its loop
+// first ran out of work, and when it did so after the last paint.
+struct RepaintRun {
+    int paints_wanted {};
+    int paints {};
+    bool started {};
+    std::size_t at_start {};
+    std::size_t at_end {};
+};
+
+// Each idle turn of the dialog's loop (WM_ENTERIDLE to its owner) repaints it, erasing through
+// the message map (a temporary CDC per paint), until it has been painted often enough.
+void repaint_on_idle(HWND dialog, RepaintRun& run)
+{
+    if (!run.started) {
+        run.started = true;
+        run.at_start = platform::framework::temporary_object_count();
+    }
+    if (run.paints >= run.paints_wanted) {
+        run.at_end = platform::framework::temporary_object_count();
+        ::EndDialog(dialog, IDOK);
+        return;
+    }
+    InvalidateRect(dialog, nullptr, TRUE);
+}
+
+class RepaintedDialog : public CDialog {
+public:
+    RepaintedDialog(RepaintRun& run, CWnd* parent) : CDialog(100, parent), m_run(run) { }
+
+    // A dialog run modally from inside this one's loop, once it first idles.
+    RepaintedDialog* nested {};
+
+protected:
+    afx_msg BOOL OnEraseBkgnd(CDC* dc)
+    {
+        EXPECT_NE(dc, nullptr);
+        ++m_run.paints;
+        return TRUE;
+    }
+    afx_msg LRESULT OnNestedIdle(WPARAM, LPARAM dialog)
+    {
+        if (nested && reinterpret_cast<HWND>(dialog) == nested->m_hWnd)
+            repaint_on_idle(nested->m_hWnd, nested->m_run);
+        return 0;
+    }
+    afx_msg LRESULT OnRunNested(WPARAM, LPARAM)
+    {
+        // A temporary taken before the nested run is still usable after it.
+        CWnd* const edit = GetDlgItem(1000);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_EQ(CWnd::FromHandlePermanent(edit->m_hWnd), nullptr);
+        EXPECT_EQ(nested->DoModal(), IDOK);
+        EXPECT_EQ(edit->GetDlgCtrlID(), 1000);
+        EndDialog(IDOK);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    RepaintRun& m_run;
+};
+
+BEGIN_MESSAGE_MAP(RepaintedDialog, CDialog)
+ON_WM_ERASEBKGND()
+ON_MESSAGE(WM_ENTERIDLE, OnNestedIdle)
+ON_MESSAGE(WM_PRIVATE, OnRunNested)
+END_MESSAGE_MAP()
+
+// The owner of the outer dialog: drives its repaints, or, when the dialog has a nested one,
+// starts that on the first idle turn (the outer dialog ends once the nested one is done).
+class RepaintDriver : public CWnd {
+public:
+    RepaintedDialog* dialog {};
+    RepaintRun* run {};
+
+protected:
+    afx_msg LRESULT OnEnterIdle(WPARAM, LPARAM idle_dialog)
+    {
+        if (reinterpret_cast<HWND>(idle_dialog) != dialog->m_hWnd)
+            return 0;
+        if (!dialog->nested)
+            repaint_on_idle(dialog->m_hWnd, *run);
+        else if (!std::exchange(run->started, true))
+            ::PostMessage(dialog->m_hWnd, WM_PRIVATE, 0, 0);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RepaintDriver, CWnd)
+ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
 END_MESSAGE_MAP()
 
 }
@@ -306,6 +404,33 @@ TEST_F(DialogTest, DoModalAnswersTheFirstEndDialogValue)
     TestDialog closed;
     platform::user::set_modal_hook([](HWND hwnd) { PostMessage(hwnd, WM_CLOSE, 0, 0); });
     EXPECT_EQ(closed.DoModal(), IDCANCEL);
+}
+
+// A program that lives in a modal dialog gets its idle time there: the temporary objects of
+// each paint go when the loop runs empty. A loop nested inside a handler keeps them (the
+// handler may still hold one) and the outer loop frees them once it idles again.
+TEST_F(DialogTest, RepaintingInsideDoModalKeepsTheTemporaryObjectsFlat)
+{
+    for (bool const nested : { false, true }) {
+        SCOPED_TRACE(nested ? "nested dialog" : "one dialog");
+        RepaintDriver owner;
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+        RepaintRun outer_run { 1000 };
+        RepaintRun inner_run { 1000 };
+        RepaintedDialog outer(outer_run, &owner);
+        RepaintedDialog inner(inner_run, &outer);
+        if (nested)
+            outer.nested = &inner;
+        owner.dialog = &outer;
+        owner.run = &outer_run;
+        platform::testing::Watchdog const watchdog(platform::testing::kGenerousBound, "the repainted dialog's modal run");
+        EXPECT_EQ(outer.DoModal(), IDOK);
+        RepaintRun const& measured = nested ? inner_run : outer_run;
+        EXPECT_GE(measured.paints, 1000);
+        if (!nested)
+            EXPECT_EQ(measured.at_end, measured.at_start);
+        owner.DestroyWindow();
+    }
 }
 
 TEST_F(DialogTest, ModelessOkHidesAndFalseFromInitAborts)

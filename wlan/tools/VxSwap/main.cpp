@@ -1,11 +1,14 @@
 // VxSwap (also installed as VxSwapEx): the mode switcher. The utility that owned the adapter
-// starts it and ends; the switcher waits until that utility is gone, sets the driver's mode,
-// and starts the utility that owns the adapter in the new mode.
+// starts it and ends; the switcher first makes sure the utility that owns the adapter in the
+// new mode is there to start, then waits until the calling utility is gone, sets the driver's
+// mode, and starts the new mode's utility. A missing utility stops the switch before anything
+// changes.
 //
 //   VxSwap <ON|OFF|OFFON> <program> <program> <folder> <icon> <adapter description>
 //
 // ON and OFFON start the program at position 3, OFF the one at position 2, from the
-// switcher's own folder, without arguments, and leave it running. The mode follows the word and
+// switcher's own folder (the only place looked in: an executable file of that name there),
+// without arguments, and leave it running. The mode follows the word and
 // the adapter: the operating system's virtual adapter (the literal below) is the access point
 // client's, any other description names the adapter itself. The stored mode is the caller's
 // and stays as it wrote it. The folder and icon names are recorded only: no launcher entries are
@@ -13,7 +16,8 @@
 //
 // Exit status: 0 the program started, 1 the store could not be written, 2 wrong arguments
 // (nothing changed), 3 the utility that started the switch did not end (nothing changed),
-// 4 the program to start was not found (the mode was changed).
+// 4 the program to start was not found (nothing changed; a program that is there but fails to
+// start after the switch also exits 4, with the mode named in its message).
 #include "platform/system/Kernel.h"
 #include "platform/system/Spawner.h"
 #include "platform/user/User.h"
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -140,11 +145,23 @@ std::string own_folder()
     return path.substr(0, path.find_last_of('/'));
 }
 
-// Starts `program` from our folder and leaves it: it outlives us and nobody waits for it.
-std::uint32_t start_detached(std::string const& program)
+// The program to start, as a path in our folder; empty when no executable file of that name
+// is there.
+std::string resolve_program(std::string const& program)
+{
+    std::string const path = own_folder() + "/" + program;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0)
+        return {};
+    return path;
+}
+
+// Starts the program at `path` from our folder and leaves it: it outlives us and nobody waits
+// for it.
+std::uint32_t start_detached(std::string const& path)
 {
     std::string const folder = own_folder();
-    platform::system::SpawnRequest request { { folder + "/" + program }, folder, -1 };
+    platform::system::SpawnRequest request { { path }, folder, -1 };
     return platform::system::spawn_process(request);
 }
 
@@ -209,12 +226,15 @@ int main(int argc, char** argv)
     if (auto error = check_arguments(args); !error.empty())
         return finish(store, name, args, kBadArguments, "bad arguments: " + error);
     Request const request { args[0], args[1], args[2], args[5] };
+    std::string const& program = request.word == "OFF" ? request.stopped_program : request.started_program;
+    std::string const path = resolve_program(program);
+    if (path.empty())
+        return finish(store, name, args, kMissing, program + " not found");
     if (!wait_for_utility_end())
         return finish(store, name, args, kStillHeld, std::string(kUtilityMutex) + " still held, nothing changed");
     if (auto error = change_mode(store, request); !error.empty())
         return finish(store, name, args, kNotWritten, "mode not set: " + error);
-    std::string const& program = request.word == "OFF" ? request.stopped_program : request.started_program;
-    std::uint32_t const pid = start_detached(program);
+    std::uint32_t const pid = start_detached(path);
     std::string const mode = std::string("mode ") + driver_mode(request);
     if (pid == 0)
         return finish(store, name, args, kMissing, mode + ", " + program + " not found");

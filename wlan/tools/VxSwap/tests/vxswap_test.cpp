@@ -237,11 +237,42 @@ TEST_F(VxSwapTest, ArgumentsAreLoggedAsReceivedUnderTheNameItRanAs)
     EXPECT_EQ(log[0][5], "My 'Folder'");
     EXPECT_EQ(log[0][6], "Icon\\tTab");
     EXPECT_EQ(log[0][7], "Adapter $(id) `id` \\\\ ; |");
-    // The program is missing: the mode was set all the same, and no shell ran the text.
-    EXPECT_NE(log[0][8].find("not found"), std::string::npos) << log[0][8];
-    EXPECT_NE(live_log().find("mode ap\n"), std::string::npos);
+    // The program is missing, and no shell ran the text.
+    EXPECT_EQ(log[0][8], "Hot vane \"x\" $(touch pwned) not found");
     EXPECT_FALSE(fs::exists(m_bin / "pwned"));
     EXPECT_TRUE(nothing_started());
+}
+
+// The program to start is looked for before anything changes: missing or not executable, the
+// switch stops with the driver's mode as it was.
+TEST_F(VxSwapTest, AMissingProgramLeavesTheModeAsItWas)
+{
+    std::ofstream(m_bin / "plain") << "#!/bin/sh\necho plain > plain.started\n";
+    fs::permissions(m_bin / "plain", fs::perms::owner_read | fs::perms::owner_write);
+    struct Case {
+        char const* word;
+        char const* stopped;
+        char const* started;
+        char const* missing;
+    };
+    Case const cases[] {
+        { "ON", "Zorvel", "nothere", "nothere" },
+        { "OFF", "plain", "Hotvane", "plain" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.missing);
+        fs::remove_all(m_root / "store");
+        seed_store(0, false);
+        EXPECT_EQ(run({ c.word, c.stopped, c.started, "F", "I", "D" }), 4);
+        EXPECT_EQ(live_log(), "");
+        std::string const list = wlansim_list();
+        EXPECT_NE(list.find("mode 0 (stored 0)"), std::string::npos) << list;
+        auto const log = swap_log();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].back(), std::string(c.missing) + " not found");
+    }
+    EXPECT_TRUE(nothing_started());
+    EXPECT_FALSE(fs::exists(m_bin / "plain.started"));
 }
 
 TEST_F(VxSwapTest, WaitsForTheUtilityToEndBeforeSwitching)
