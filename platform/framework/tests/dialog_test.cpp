@@ -190,10 +190,11 @@ protected:
     {
         // A temporary taken before the nested run is still usable after it.
         CWnd* const edit = GetDlgItem(1000);
-        ASSERT_NE(edit, nullptr);
-        ASSERT_EQ(CWnd::FromHandlePermanent(edit->m_hWnd), nullptr);
+        EXPECT_TRUE(edit && !CWnd::FromHandlePermanent(edit->m_hWnd));
         EXPECT_EQ(nested->DoModal(), IDOK);
-        EXPECT_EQ(edit->GetDlgCtrlID(), 1000);
+        if (edit) {
+            EXPECT_EQ(edit->GetDlgCtrlID(), 1000);
+        }
         EndDialog(IDOK);
         return 0;
     }
@@ -427,8 +428,9 @@ TEST_F(DialogTest, RepaintingInsideDoModalKeepsTheTemporaryObjectsFlat)
         EXPECT_EQ(outer.DoModal(), IDOK);
         RepaintRun const& measured = nested ? inner_run : outer_run;
         EXPECT_GE(measured.paints, 1000);
-        if (!nested)
+        if (!nested) {
             EXPECT_EQ(measured.at_end, measured.at_start);
+        }
         owner.DestroyWindow();
     }
 }
