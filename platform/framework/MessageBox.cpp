@@ -186,8 +186,11 @@ void show_opener_box(HWND owner, std::string const& text)
 {
     platform::user::run_on_ui_thread([&]() -> LRESULT {
         // Owned by the window that asked, else by the one the user works in.
+        // Titled with the program's name, as every box of the framework is.
         HWND const asking = owner && ::IsWindow(owner) ? owner : ::GetActiveWindow();
-        return ::MessageBox(asking, text.c_str(), "Open", MB_OK | MB_ICONERROR);
+        CWinApp const* app = AfxGetApp();
+        LPCSTR const title = app && app->m_pszAppName ? app->m_pszAppName : "";
+        return ::MessageBox(asking, text.c_str(), title, MB_OK | MB_ICONERROR);
     });
 }
 

@@ -199,7 +199,7 @@ void CPageWPSDlg::set_texts()
         if (!t.text.empty())
             SetDlgItemText(t.id, t.text.c_str());
     m_progress.SetRange(0, 100);
-    m_progress.SetCaptionFormat(G_UiStr.IDS_PROGRESS.c_str(), 0);
+    m_progress.SetCaptionFormat(G_UiStr.IDS_PROGRESS.c_str(), PBS_SHOW_PERCENT);
     m_progress.SetPos(0);
     for (CShadeButtonST& button : m_buttons) {
         if (!button.m_hWnd)

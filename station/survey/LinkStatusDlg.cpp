@@ -43,7 +43,7 @@ constexpr int kValues[] = { CLinkStatusDlg::IDC_STATUS, CLinkStatusDlg::IDC_STAT
     CLinkStatusDlg::IDC_TX_RATE, CLinkStatusDlg::IDC_TX_THROUGHPUT, CLinkStatusDlg::IDC_RX_RATE,
     CLinkStatusDlg::IDC_RX_THROUGHPUT };
 
-// The bars' label texts, quality first.
+// The bars' label texts, quality first: each is the format of its bar's percentage.
 constexpr std::string const CUISTR::*kBarLabels[] = { &CUISTR::IDS_LINK_QUALITY, &CUISTR::IDS_LINK_STRENGTH,
     &CUISTR::IDS_LINK_STRENGTH2, &CUISTR::IDS_LINK_STRENGTH3 };
 
@@ -143,7 +143,7 @@ void CLinkStatusDlg::init_bars()
         bar.ShowWindow(SW_SHOW);
         bar.SetColors(3, kGreen, kLightBlue, kGreen);
         bar.RunAnimation(55, 1);
-        bar.SetCaptionFormat(CaptionLiteral(G_UiStr.*kBarLabels[i]).c_str(), PBS_SHOW_PERCENT);
+        bar.SetCaptionFormat((G_UiStr.*kBarLabels[i]).c_str(), PBS_SHOW_PERCENT);
         bar.SetCaptionFont(&m_font);
         bar.SetPos(0);
     }

@@ -107,11 +107,13 @@ void CLinkStatusDlg::show_signal(int antenna, std::int32_t dbm, std::uint32_t pe
     bar.SetPos(static_cast<int>(p));
 }
 
-// Puts `text` on the bar exactly as it stands: its own percent signs are not formats.
+// Puts `text` on the bar. With the percent style it is the format of the bar's percentage
+// (its "%d" shows the figure); a fixed text is shown exactly as it stands, its own percent
+// signs no formats.
 void CLinkStatusDlg::set_bar_text(int id, std::string const& text, DWORD style)
 {
     CProgressCtrlX& bar = Bar(id);
-    bar.SetCaptionFormat(CaptionLiteral(text).c_str(), style);
+    bar.SetCaptionFormat((style == kLabelStyle ? text : CaptionLiteral(text)).c_str(), style);
     bar.Invalidate(TRUE);
 }
 

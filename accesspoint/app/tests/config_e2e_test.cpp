@@ -232,7 +232,7 @@ TEST_F(HotvaneConfigRun, ConfigurationSecurityBlockAckAndAccessControl)
         // Access control rejecting the laptop's address: the laptop goes, with its event.
         CAccessControlPage& acl = sheet->m_pageAccessControl;
         sheet->SetActivePage(&acl);
-        choose(item(acl, AC::IDC_POLICY), "Reject All");
+        choose(item(acl, AC::IDC_POLICY), "Reject listed");
         type(item(acl, AC::IDC_ENTRY), "023000000001");
         click(item(acl, AC::IDC_ADD));
         type(item(acl, AC::IDC_ENTRY), "023000000099");

@@ -80,7 +80,7 @@ Offer offer_for(bool wep, bool tkip)
         offer.authentication.push_back("Shared Key");
     for (char const* mode : { "WPA-PSK", "WPA2-PSK", "WPA-PSK/WPA2-PSK" })
         offer.authentication.push_back(mode);
-    offer.encryption["Open System"] = wep ? Texts { "Not Use", "WEP" } : Texts { "Not Use" };
+    offer.encryption["Open System"] = wep ? Texts { "None", "WEP" } : Texts { "None" };
     if (wep)
         offer.encryption["Shared Key"] = { "WEP" };
     offer.encryption["WPA2-PSK"] = tkip ? Texts { "TKIP", "AES", "Both" } : Texts { "AES" };
@@ -248,4 +248,27 @@ TEST_F(HotvaneSecurityRun, SharedKeyAndBothCiphersAreServed)
     });
     run();
     EXPECT_TRUE(box_texts().empty());
+}
+
+// With WEP chosen the key hint is enabled and gives the two key lengths on a line each, in the
+// hexadecimal and the character form the key format lists offer.
+TEST_F(HotvaneSecurityRun, WepKeyHintGivesBothKeyLengthsOnALineEach)
+{
+    world(ready_world(""));
+    std::string hint;
+    bool enabled = false;
+    on_running([&](CHideDlg& dialog) {
+        advance(2000);
+        ASSERT_TRUE(dialog.sheet_open());
+        in_security_dialog(*dialog.sheet(), [&](HWND d) {
+            choose(item(d, SD::IDC_AUTH), "Open System");
+            choose(item(d, SD::IDC_ENCRYPTION), "WEP");
+            hint = look("wep-hint").texts[SD::IDC_HINT];
+            enabled = ::IsWindowEnabled(item(d, SD::IDC_HINT));
+        });
+    });
+    run();
+    EXPECT_TRUE(enabled);
+    // The dump writes the line break as "\n".
+    EXPECT_EQ(hint, "64-bit: 10 hex digits or 5 characters\\n128-bit: 26 hex digits or 13 characters");
 }

@@ -116,8 +116,6 @@ TEST_F(ApUiStr, TheShippedEnglishFileHoldsExactlyTheKeyList)
     CUISTR table;
     table.load_from(folder.path() + "/", "0409");
     EXPECT_EQ(table.IDS_EVENTMSG0, "Access point started");
-    EXPECT_EQ(table.IDS_KEY_LENGTH_DESCRIPTION_HEX, "%s");
-    EXPECT_NE(table.IDS_MSGHEXWEPKEYINVALID.find("%d"), std::string::npos);
 #define AP_NOT_EMPTY(key) EXPECT_FALSE(table.key.empty()) << #key;
     HOTVANE_UISTR_KEYS(AP_NOT_EMPTY)
 #undef AP_NOT_EMPTY

@@ -377,8 +377,8 @@ TEST_F(AboutTest, VersionsDatesAndAdapterRows)
     EXPECT_EQ(shown(about(), CAboutPage::IDC_EEPROM), "1.5");
     EXPECT_TRUE(visible(about(), CAboutPage::IDC_FIRMWARE));
     EXPECT_EQ(shown(about(), CAboutPage::IDC_FIRMWARE), "1.2");
-    EXPECT_EQ(shown(about(), CAboutPage::IDC_UTILITY_LABEL), "Utility Version");
-    EXPECT_EQ(shown(about(), CAboutPage::IDC_DRIVER_LABEL), "Driver Version");
+    EXPECT_EQ(shown(about(), CAboutPage::IDC_UTILITY_LABEL), "Utility version");
+    EXPECT_EQ(shown(about(), CAboutPage::IDC_DRIVER_LABEL), "Driver version");
     EXPECT_EQ(shown(about(), CAboutPage::IDC_IP), "192.168.1.23");
     EXPECT_EQ(shown(about(), CAboutPage::IDC_MASK), "255.255.255.0");
     EXPECT_EQ(shown(about(), CAboutPage::IDC_GATEWAY), "");

@@ -208,12 +208,16 @@ TEST_F(WndTest, MessageBoxIsAnsweredByScriptAndClosesWithCancel)
 // that asked, and ShellExecute answers the failure.
 TEST_F(WndTest, OpeningALinkWithoutTheDesktopsOpenerShowsAMessageBox)
 {
+    CWinApp app("LinkOpener");
     platform::system::set_desktop_opener_program("zorvel-test-no-such-opener");
     std::string text;
+    std::string title;
     platform::user::set_modal_hook([&](HWND box) {
         char buffer[256] {};
         GetDlgItemText(box, message_box_text_id, buffer, sizeof buffer);
         text = buffer;
+        GetWindowText(box, buffer, sizeof buffer);
+        title = buffer;
         PostMessage(box, WM_COMMAND, IDOK, 0);
     });
     HINSTANCE result = ShellExecute(nullptr, "open", "https://example.org/help", nullptr, nullptr, 1);
@@ -222,6 +226,7 @@ TEST_F(WndTest, OpeningALinkWithoutTheDesktopsOpenerShowsAMessageBox)
     EXPECT_EQ(reinterpret_cast<INT_PTR>(result), SE_ERR_NOASSOC);
     EXPECT_EQ(text, "\"https://example.org/help\" cannot be opened: the desktop's opener (zorvel-test-no-such-opener) "
                     "is not installed.");
+    EXPECT_EQ(title, "LinkOpener") << "titled with the program's name like the framework's other boxes";
 }
 
 // The message box's text as the window tree shows it: the field after the rectangle and the

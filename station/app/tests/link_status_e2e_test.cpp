@@ -68,6 +68,12 @@ TEST_F(LinkStatusRun, AStoredProfileConnectsAndThePageFollowsTheWorld)
         EXPECT_TRUE(connected.texts.count(CLS::IDC_SIGNAL0 + 1)) << "the second antenna's bar";
         EXPECT_FALSE(connected.texts.count(CLS::IDC_SNR2)) << "two chains";
         int const strong = page.Bar(CLS::IDC_QUALITY).GetPos();
+        // The bars draw their figure through the format their text holds.
+        EXPECT_EQ(connected.texts[CLS::IDC_QUALITY], "Quality: %d%%");
+        EXPECT_EQ(connected.texts[CLS::IDC_SIGNAL0], "Signal 1: %d%%");
+        EXPECT_EQ(std::string(CProgress::format_value(connected.texts[CLS::IDC_QUALITY].c_str(), strong).GetString()),
+            "Quality: " + std::to_string(strong) + "%");
+        EXPECT_GT(strong, 0);
         std::string const throughput = connected.texts[CLS::IDC_TX_THROUGHPUT];
         EXPECT_TRUE(throughput.ends_with("bps")) << throughput;
 

@@ -77,6 +77,9 @@ TEST_F(WpsEndToEnd, PushButtonJoinsThePrinterRoom)
         run_for(1500);
         Shown during = snapshot(folder / "during");
         EXPECT_TRUE(during.texts[CPageWPSDlg::IDC_STATUS].starts_with("PBC - ")) << during.texts[CPageWPSDlg::IDC_STATUS];
+        // The progress bar draws its percentage through the format its text holds.
+        EXPECT_EQ(during.texts[CPageWPSDlg::IDC_PROGRESS], "Progress: %d%%");
+        EXPECT_EQ(::GetWindowLong(::GetDlgItem(page.m_hWnd, CPageWPSDlg::IDC_PROGRESS), GWL_STYLE) & PBS_SHOW_TEXTONLY, LONG { PBS_SHOW_PERCENT });
         run_for(6000);
         EXPECT_EQ(status_of(page), "PBC - Get WPS profile successfully.");
         ASSERT_EQ(page.ProfileRows().size(), 1u);

@@ -109,12 +109,12 @@ TEST_F(EapTabTest, SnapshotsOfTheSubTabs)
     write("identity");
     {
         SCOPED_TRACE("PEAP, identity and password");
-        Front const page = in_front(name(), "802.1X EAP PEAP", "802.1X PEAP tunnel MS-CHAP v2");
+        Front const page = in_front(name(), "PEAP", "EAP-MSCHAP v2");
         buttons({ { 427, "ID / Password" }, { 429, "Authentication" }, { 430, "CA server" } });
         EXPECT_TRUE(page.shows(Name::IDC_IDENTITY));
         EXPECT_EQ(page.text(Name::IDC_IDENTITY), "alice");
         EXPECT_TRUE(page.shows(Name::IDC_PASSWORD));
-        for (auto const& [id, text] : std::vector<std::pair<int, std::string>> { { 1476, "Authentication ID passwd" }, { 1479, "Password" },
+        for (auto const& [id, text] : std::vector<std::pair<int, std::string>> { { 1476, "Identity and password" }, { 1479, "Password" },
                  { 1035, "Domain name" } }) {
             EXPECT_TRUE(page.shows(id)) << id;
             EXPECT_EQ(page.text(id), text);
@@ -125,7 +125,7 @@ TEST_F(EapTabTest, SnapshotsOfTheSubTabs)
     write("client-certificate");
     {
         SCOPED_TRACE("TLS, client certificate");
-        Front const page = in_front(client(), "802.1X EAP TLS smart card", "");
+        Front const page = in_front(client(), "TLS / Smart Card", "");
         buttons({ { 427, "ID / Password" }, { 429, "Authentication" }, { 430, "CA server" } });
         EXPECT_TRUE(page.shows(1454)) << "use a client certificate";
         EXPECT_EQ(page.text(1445), "carol");
@@ -136,7 +136,7 @@ TEST_F(EapTabTest, SnapshotsOfTheSubTabs)
     write("server-certificate");
     {
         SCOPED_TRACE("TLS, server certificate");
-        Front const page = in_front(server(), "802.1X EAP TLS smart card", "");
+        Front const page = in_front(server(), "TLS / Smart Card", "");
         EXPECT_TRUE(page.shows(Server::IDC_USE_CERT));
         EXPECT_TRUE(page.shows(Server::IDC_SERVER_NAME));
         EXPECT_EQ(page.text(Server::IDC_SERVER_NAME), "radius.corp.example");
@@ -146,8 +146,8 @@ TEST_F(EapTabTest, SnapshotsOfTheSubTabs)
     write("eap-fast");
     {
         SCOPED_TRACE("EAP-FAST");
-        in_front(fast(), "802.1X EAP EAP fast", "802.1X PEAP tunnel TLS GTC");
-        buttons({ { 427, "ID / Password" }, { 428, "802.1X EAP EAP fast" } });
+        in_front(fast(), "EAP-FAST", "Generic Token Card");
+        buttons({ { 427, "ID / Password" }, { 428, "EAP-FAST" } });
     }
 }
 

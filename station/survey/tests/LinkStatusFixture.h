@@ -49,10 +49,10 @@ protected:
         s.IDS_WEPERROR = "The WEP key may be wrong";
         s.IDS_PROF_TX_POWER = "Transmit power";
         s.IDS_LINKSTATUS_CENTRAL_CHANNEL = "Central channel";
-        s.IDS_LINK_QUALITY = "Quality";
-        s.IDS_LINK_STRENGTH = "Signal 1";
-        s.IDS_LINK_STRENGTH2 = "Signal 2";
-        s.IDS_LINK_STRENGTH3 = "Signal 3";
+        s.IDS_LINK_QUALITY = "Quality %d%%";
+        s.IDS_LINK_STRENGTH = "Signal 1 %d%%";
+        s.IDS_LINK_STRENGTH2 = "Signal 2 %d%%";
+        s.IDS_LINK_STRENGTH3 = "Signal 3 %d%%";
         s.IDS_LINK_STRENGTH_DBM = "Signal 1 (%d dBm)";
         s.IDS_LINK_STRENGTH2_DBM = "Signal 2 (%d dBm)";
         s.IDS_LINK_STRENGTH3_DBM = "Signal 3 (%d dBm)";
@@ -89,7 +89,12 @@ protected:
     std::string item(int id) const { return text_of(::GetDlgItem(page->m_hWnd, id)); }
     bool visible(int id) const { return (::GetWindowLong(::GetDlgItem(page->m_hWnd, id), GWL_STYLE) & WS_VISIBLE) != 0; }
     // What a bar's caption shows when it has no number of its own to put in.
-    std::string caption(int bar) const { return CProgress::format_value(page->Bar(bar).GetCaptionFormat(), 0).GetString(); }
+    // The bar's text as drawn: a percent caption shows the bar's figure, a fixed one formats 0.
+    std::string caption(int bar) const
+    {
+        int const value = caption_style(bar) == PBS_SHOW_PERCENT ? page->Bar(bar).GetPos() : 0;
+        return CProgress::format_value(page->Bar(bar).GetCaptionFormat(), value).GetString();
+    }
     DWORD caption_style(int bar) const { return page->Bar(bar).GetStyle() & PBS_SHOW_TEXTONLY; }
 
     std::unique_ptr<CLinkStatusDlg> page;

@@ -364,9 +364,9 @@ TEST_F(LinkStatusTest, SignalBars)
     Case const cases[] = {
         { "no reading, percent", FALSE, -200, 90, "Strength 1: none", PBS_SHOW_TEXTONLY, 0 },
         { "no reading, dBm", TRUE, -200, 90, "Strength 1: none", PBS_SHOW_TEXTONLY, 0 },
-        { "percent", FALSE, -62, 66, "Signal 1", PBS_SHOW_PERCENT, 66 },
+        { "percent", FALSE, -62, 66, "Signal 1 66%", PBS_SHOW_PERCENT, 66 },
         { "dBm", TRUE, -62, 66, "Signal 1 (-62 dBm)", PBS_SHOW_TEXTONLY, 66 },
-        { "percent above 100", FALSE, -20, 130, "Signal 1", PBS_SHOW_PERCENT, 100 },
+        { "percent above 100", FALSE, -20, 130, "Signal 1 100%", PBS_SHOW_PERCENT, 100 },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -620,7 +620,7 @@ TEST_F(LinkStatusTest, LabelsComeFromTheLanguageFile)
     EXPECT_EQ(item(CLS::IDC_STATUS_LABEL), "Status");
     EXPECT_EQ(item(CLS::IDC_TX_SEPARATOR), "Transmit");
     EXPECT_EQ(item(CLS::IDC_RX_SEPARATOR), "Receive");
-    EXPECT_EQ(caption(CLS::IDC_QUALITY), "Quality");
+    EXPECT_EQ(caption(CLS::IDC_QUALITY), "Quality 0%") << "the figure of a bar not yet refreshed";
     EXPECT_EQ(caption_style(CLS::IDC_QUALITY), DWORD { PBS_SHOW_PERCENT });
     EXPECT_EQ(std::string(page->TxHistogram().m_strLabels[0].GetString()), "Max");
     EXPECT_EQ(page->TxHistogram().m_crBar, RGB(0, 255, 0));
