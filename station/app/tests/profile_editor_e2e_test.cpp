@@ -235,7 +235,11 @@ TEST_F(ProfileEditorRun, AddActivateEditAndTheNetworkList)
         click(page.GetDlgItem(CPageProfileDlg::IDC_EDIT));
         ASSERT_TRUE(editor->IsWindowVisible());
         tab(*editor, TAB_BUTTON_AUTH);
-        EXPECT_EQ(look("edit").texts[Auth::IDC_PSK], kHomeKey);
+        // The stored key is in the field, drawn and dumped as one star a character.
+        EXPECT_EQ(look("edit").texts[Auth::IDC_PSK], std::string(std::strlen(kHomeKey), '*'));
+        CString key;
+        auth.GetDlgItemText(Auth::IDC_PSK, key);
+        EXPECT_STREQ(static_cast<LPCSTR>(key), kHomeKey);
         type(auth, Auth::IDC_PSK, "1234567");
         click(editor->GetDlgItem(CProfileEditorDlg::IDC_OK));
         look("short-key");

@@ -150,7 +150,9 @@ TEST_F(SiteSurveyRun, ACrowdedWorldFillsTheList)
         std::uint32_t entries = 0;
         std::memcpy(&entries, page.BssidList(), sizeof entries);
         EXPECT_GT(entries, 150u) << "the list passes the first offer of 15364 bytes";
-        EXPECT_EQ(page.RowCount(), int(entries) - 1) << "every entry but the inconsistent one";
+        // The scan lists the strongest first, so the malformed entry at -80 dBm is past what the
+        // buffer holds: every listed entry is a row.
+        EXPECT_EQ(page.RowCount(), int(entries)) << "every listed entry";
         EXPECT_EQ(list_rows(folder).size(), std::size_t(page.RowCount()));
     });
 }

@@ -301,7 +301,9 @@ TEST_F(CertExportsTest, EapFastUsesAPacOfThisServerElseProvisionsOnlyWhenAllowed
     refused.insert(refused.end(), { RS_CBS_AU_STATUS_CLIENT_IDENTITY_REJECTED, RS_CBS_AU_STATUS_LINK_DOWN });
     EXPECT_EQ(first, refused);
 
-    // A PAC of another server in the profile's list is passed over; provisioning makes one.
+    // A PAC of another server in the profile's list is passed over; provisioning makes one. A
+    // PAC list belongs to a stored profile, so the profile is stored first.
+    ASSERT_EQ(bind<PFN_VXWL_WriteProfile>("VXWL_WriteProfile")("", &p), VXWL_ERROR_SUCCESS);
     std::string const foreign = m_folder + "/foreign.pac";
     std::ofstream(foreign) << "PAC\nFFFF\ndave\n";
     PAC_ENTRY entry {};
