@@ -7,6 +7,7 @@
 #include "wlan/profile/ProfileFields.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace station::testing {
 
@@ -19,12 +20,13 @@ inline WLANPROFILE named(char const* name)
     return p;
 }
 
-class StandInLibraryTest : public ::testing::Test {
+// Loads the stand-in on a one-adapter world whose [world] section holds the given keys.
+class StandInLibrary : public ::testing::Test {
 protected:
-    void SetUp() override
+    void load(std::string const& world)
     {
         platform::testing::use_manual_clock();
-        m_folder.write("world.ini", "[world]\nos = 12\n[adapter:one]\nname = One\n");
+        m_folder.write("world.ini", "[world]\n" + world + "\n[adapter:one]\nname = One\n");
         ::setenv("VXSIM_SCENARIO", m_folder.file("world.ini").c_str(), 1);
         ::setenv("VXSIM_STORE", m_folder.file("store").c_str(), 1);
         ASSERT_TRUE(G_VxWlLib.LoadAPI(VXWLAPI_FOLDER "/VxWLAPI.dll"));
@@ -39,6 +41,12 @@ protected:
         ::unsetenv("VXSIM_STORE");
     }
     ProgramFolder m_folder;
+};
+
+// The stand-in on the newest system's world, loaded before each test.
+class StandInLibraryTest : public StandInLibrary {
+protected:
+    void SetUp() override { load("os = 12"); }
 };
 
 }

@@ -4,32 +4,14 @@
 #include "station/core/VxWlLib.h"
 #include "station/core/tests/CoreTestSupport.h"
 #include "station/core/tests/ScanFixtures.h"
+#include "station/core/tests/StandInLibraryTest.h"
 
-using station::testing::ProgramFolder;
 using station::testing::scan_entry;
 using station::testing::ScanListBuffer;
 
 namespace {
 
-class LibraryScanTest : public ::testing::Test {
-protected:
-    void load(std::string const& world)
-    {
-        platform::testing::use_manual_clock();
-        m_folder.write("world.ini", "[world]\n" + world + "\n[adapter:one]\nname = One\n");
-        ::setenv("VXSIM_SCENARIO", m_folder.file("world.ini").c_str(), 1);
-        ::setenv("VXSIM_STORE", m_folder.file("store").c_str(), 1);
-        ASSERT_TRUE(G_VxWlLib.LoadAPI(VXWLAPI_FOLDER "/VxWLAPI.dll"));
-    }
-    void TearDown() override
-    {
-        if (G_VxWlLib.hModule) {
-            G_VxWlLib.VXWL_DeInitial();
-            G_VxWlLib.Release();
-        }
-    }
-    ProgramFolder m_folder;
-};
+class LibraryScanTest : public station::testing::StandInLibrary { };
 
 }
 
