@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -205,15 +206,29 @@ void FontMatchCache::remember_value(std::string const& key, std::string const& v
     }
     if (m_values.size() >= kMostEntries)
         return;
+    auto const earlier = m_values.find(key);
+    std::optional<std::string> const old_value = earlier == m_values.end() ? std::nullopt : std::optional(earlier->second);
     m_values[key] = value;
+    // The reader takes no file over its size limit: an entry that would push the file past it
+    // would lose every answer kept so far at the next start.
+    if (text_locked().size() > kMostBytes) {
+        old_value ? void(m_values[key] = *old_value) : void(m_values.erase(key));
+        return;
+    }
     write_locked();
 }
 
-bool FontMatchCache::write_locked() const
+std::string FontMatchCache::text_locked() const
 {
     std::string text = std::string(kHeader) + "\n" + m_stamp + "\n";
     for (auto const& [key, value] : m_values)
         text += key + "\t" + value + "\n";
+    return text;
+}
+
+bool FontMatchCache::write_locked() const
+{
+    std::string const text = text_locked();
     auto const slash = m_file.find_last_of('/');
     if (slash != std::string::npos && slash > 0) {
         std::string const folder = m_file.substr(0, slash);

@@ -44,6 +44,7 @@ public:
 
 private:
     void load_locked();
+    std::string text_locked() const;
     bool write_locked() const;
 
     std::mutex m_mutex;

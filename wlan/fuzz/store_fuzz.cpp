@@ -2,6 +2,7 @@
 // the radio state, the operating mode, the profiles, the live command log and the journal of a
 // killed writer (replayed by the first write). Opening the world over them, replaying the log
 // and reading the records must stay within what was read.
+#include "platform/system/fuzz/ScratchFolder.h"
 #include "wlan/sim/LiveCommands.h"
 #include "wlan/sim/Store.h"
 #include "wlan/sim/World.h"
@@ -14,15 +15,6 @@
 
 namespace {
 
-std::string const& folder()
-{
-    static std::string const path = [] {
-        char templ[] = "/tmp/store-fuzz-XXXXXX";
-        return std::string(::mkdtemp(templ));
-    }();
-    return path;
-}
-
 constexpr char kWorld[] = "[adapter:a]\nname = A\n[ap:open]\nssid = Open\nchannel = 1\n";
 
 }
@@ -30,7 +22,7 @@ constexpr char kWorld[] = "[adapter:a]\nname = A\n[ap:open]\nssid = Open\nchanne
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     FuzzedDataProvider input(data, size);
-    wlan::sim::Store store(folder());
+    wlan::sim::Store store(fuzzing::scratch_folder());
     for (char const* key : { "radio_sw", "op_mode", "profiles", "active_profile", "live.cmd", "store.journal" }) {
         std::string const bytes = input.ConsumeRandomLengthString(4096);
         std::ofstream(store.path_of(key), std::ios::binary | std::ios::trunc) << bytes;

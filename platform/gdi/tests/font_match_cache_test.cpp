@@ -181,3 +181,17 @@ TEST_F(FontMatchCacheTest, TestsUseTheUsersCacheOnlyWhenGivenAFolder)
 }
 
 }
+
+TEST_F(FontMatchCacheTest, AnEntryThatWouldMakeTheFileTooLargeToReadIsNotKept)
+{
+    // Long paths fill the file long before the count of entries runs out; the reader takes no
+    // file over 64 KiB, so one entry too many would lose every answer kept before it.
+    std::string const long_path = m_face + std::string(1, '/') + std::string(1000, 'x');
+    FontMatchCache cache(file());
+    for (int i = 0; i < 100; ++i)
+        cache.remember_value("Face " + std::to_string(i), long_path);
+    EXPECT_LE(fs::file_size(file()), 64u * 1024u);
+    FontMatchCache next(file());
+    EXPECT_EQ(next.find_value("Face 0"), long_path);
+    EXPECT_FALSE(next.find_value("Face 99"));
+}

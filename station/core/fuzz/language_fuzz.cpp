@@ -1,5 +1,6 @@
 // Any bytes as the language file: the strings the program shows are read from it, each kept
 // to what a value may show.
+#include "platform/system/fuzz/ScratchFolder.h"
 #include "station/core/UiStr.h"
 
 #include <filesystem>
@@ -11,8 +12,7 @@ namespace {
 std::string const& folder()
 {
     static std::string const path = [] {
-        char templ[] = "/tmp/language-fuzz-XXXXXX";
-        std::string const made = ::mkdtemp(templ);
+        std::string const made = fuzzing::scratch_folder();
         std::filesystem::create_directory(made + "/Languages");
         return made + "/";
     }();
