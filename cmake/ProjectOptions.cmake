@@ -81,6 +81,11 @@ if(ZORVEL_SANITIZE)
     list(JOIN ZORVEL_SANITIZE "," _zorvel_san)
     add_compile_options(-fsanitize=${_zorvel_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${_zorvel_san})
+    if("address" IN_LIST ZORVEL_SANITIZE)
+        add_library(zorvel_sanitizer_options OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerOptions.cpp)
+        set_target_properties(zorvel_sanitizer_options PROPERTIES UNITY_BUILD OFF)
+        link_libraries(zorvel_sanitizer_options)
+    endif()
 endif()
 
 # The fuzz build (clang, ZORVEL_FUZZ=ON, wlan/fuzz/run.sh) compiles every library with the
