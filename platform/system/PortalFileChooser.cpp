@@ -237,7 +237,7 @@ FileDialogAnswer run_portal_file_chooser(FileDialogModel& model, FileDialogReque
     if (IsWindow(waiting->window))
         DestroyWindow(waiting->window);
     if (!answered) {
-        platform::trace("file dialog: the owner went while the desktop's chooser was up; the chooser is closed");
+        platform::trace("file dialog: the wait ended (the owner went, or the program ends) before the desktop's chooser answered; it is closed");
         return FileDialogAnswer::cancelled;
     }
     return take_answer(model, request, *waiting->answer);
