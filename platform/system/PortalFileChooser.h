@@ -6,7 +6,8 @@
 // extension, an opened file must exist). When the desktop cannot ask (no bus, no portal or no
 // FileChooser, an error reply, the portal leaving mid-wait) the answer is `failed`, traced,
 // and the platform's window opens instead. When the owner goes while the chooser is up, the
-// request is closed and the call answers cancelled.
+// request is closed and the call answers cancelled. The loop runs on a hidden window of class
+// "PortalChooserWait", which a modal hook sees first.
 #pragma once
 
 #include "platform/system/FileDialog.h"
