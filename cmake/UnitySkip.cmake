@@ -15,6 +15,8 @@ set(ZORVEL_UNITY_SKIP
     platform/system/FileDialogModel.cpp
     platform/system/FileDialogWindow.cpp
     platform/system/NetworkApi.cpp
+    platform/system/PortalFileChooser.cpp
+    platform/system/PortalRequest.cpp
     platform/system/SystemExports.cpp
     platform/system/WinsockApi.cpp
     platform/user/MessageQueue.cpp

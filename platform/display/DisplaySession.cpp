@@ -4,6 +4,7 @@
 #include "platform/display/SystemTraySource.h"
 #include "platform/display/headless/HeadlessPresenter.h"
 #include "platform/gdi/FontCache.h"
+#include "platform/system/BusConnection.h"
 #include "platform/display/x11/X11Presenter.h"
 #include "platform/user/Trace.h"
 
@@ -90,18 +91,16 @@ DisplaySession::DisplaySession(PresenterEnvironment const& environment)
 void DisplaySession::start_desktop_buses(bool under_test)
 {
     std::string error;
-    auto session_bus = variable("VX_SESSION_BUS");
-    auto system_bus = variable("VX_SYSTEM_BUS");
-    if (session_bus || !under_test) {
-        if (auto tray = StatusNotifierTray::start(session_bus.value_or(""), error)) {
+    if (auto session_bus = system::desktop_bus_address(system::BusKind::Session, under_test)) {
+        if (auto tray = StatusNotifierTray::start(*session_bus, error)) {
             m_desktop_tray = tray;
             set_desktop_tray(tray);
         } else {
             platform::trace("display: no desktop tray on the session bus (%s)", error.c_str());
         }
     }
-    if (system_bus || !under_test) {
-        m_sleep = system::SleepWatch::start(system_bus.value_or(""), error);
+    if (auto system_bus = system::desktop_bus_address(system::BusKind::System, under_test)) {
+        m_sleep = system::SleepWatch::start(*system_bus, error);
         if (!m_sleep)
             platform::trace("display: no sleep signal (%s)", error.c_str());
     }

@@ -88,6 +88,16 @@ int poll_timeout(sd_bus* bus)
 
 }
 
+std::optional<std::string> desktop_bus_address(BusKind kind, bool under_test)
+{
+    char const* named = std::getenv(kind == BusKind::Session ? "VX_SESSION_BUS" : "VX_SYSTEM_BUS");
+    if (named)
+        return std::string(named);
+    if (under_test)
+        return std::nullopt;
+    return std::string();
+}
+
 std::string bus_error_text(char const* what, int code)
 {
     return std::string(what) + ": " + std::strerror(code < 0 ? -code : code);

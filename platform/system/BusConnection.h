@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -64,6 +65,11 @@ private:
     std::function<void()> m_lost;
     std::thread m_thread;
 };
+
+// The address of the desktop's bus of `kind` a program should use: VX_SESSION_BUS or
+// VX_SYSTEM_BUS when set, else the usual bus (empty). Under test only a bus named so is used,
+// as tests give a private bus, never the desktop's own: none (nullopt) when it is not named.
+std::optional<std::string> desktop_bus_address(BusKind kind, bool under_test);
 
 // Appends the error's text to a short description of what failed: "what: text".
 std::string bus_error_text(char const* what, int code);

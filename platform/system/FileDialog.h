@@ -1,8 +1,9 @@
 // The open and save dialogs: GetOpenFileName and GetSaveFileName with the fields of
 // OPENFILENAME that the programs fill. The decisions live in FileDialogModel; a window shows
 // the model (FileDialogWindow.h: a modal window of the standard controls, found by class
-// name, so it works once the controls module is loaded). When it cannot be built the calls
-// fail with CDERR_DIALOGFAILURE. Tests answer the window through the modal hook, or replace
+// name, so it works once the controls module is loaded). The desktop's chooser, when it
+// answers, comes before that window (PortalFileChooser.h). When the window cannot be built
+// the calls fail with CDERR_DIALOGFAILURE. Tests answer the window through the modal hook, or replace
 // it through set_file_dialog_ui.
 #pragma once
 
@@ -72,6 +73,8 @@ struct FileDialogRequest {
     std::string name;  // the initial name for the name field
     bool open { true }; // an open dialog, else a save dialog
     std::vector<std::string> filter_labels;
+    std::vector<std::vector<std::string>> filter_patterns; // beside each label: "*.prof", ...
+    std::string folder; // lpstrInitialDir; empty when the caller named none
 };
 enum class FileDialogAnswer { accepted, cancelled, failed };
 // Shows `model` modally over `request.owner`: the user moves through folders and filters and
@@ -82,5 +85,8 @@ using FileDialogUi = std::function<FileDialogAnswer(FileDialogModel& model, File
 void set_file_dialog_ui(FileDialogUi ui);
 // The window used when none is set (installed by the library).
 void set_default_file_dialog_ui(FileDialogUi ui);
+// The desktop's own chooser, asked before the window when none is set (installed by the
+// library). Its `failed` means the desktop could not ask: the window opens instead.
+void set_desktop_file_dialog_ui(FileDialogUi ui);
 
 }

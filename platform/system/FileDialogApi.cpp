@@ -28,6 +28,33 @@ FileDialogUi& default_ui()
     return ui;
 }
 
+FileDialogUi& desktop_ui()
+{
+    static FileDialogUi ui;
+    return ui;
+}
+
+// A test's own window when set; else the desktop's chooser, and the platform's window when
+// the desktop cannot ask.
+FileDialogAnswer show(FileDialogModel& model, FileDialogRequest const& request)
+{
+    FileDialogUi custom, desktop, window;
+    {
+        std::lock_guard lock(ui_mutex());
+        custom = current_ui();
+        desktop = desktop_ui();
+        window = default_ui();
+    }
+    if (custom)
+        return custom(model, request);
+    if (desktop) {
+        FileDialogAnswer answer = desktop(model, request);
+        if (answer != FileDialogAnswer::failed)
+            return answer;
+    }
+    return window ? window(model, request) : FileDialogAnswer::failed;
+}
+
 thread_local DWORD last_dialog_error = 0;
 
 std::string bounded(LPCSTR text, size_t limit)
@@ -90,25 +117,19 @@ BOOL run_file_dialog(LPOPENFILENAME ofn, FileDialogModel::Kind kind)
         last_dialog_error = FNERR_INVALIDFILENAME;
         return FALSE;
     }
-    FileDialogUi ui;
-    {
-        std::lock_guard lock(ui_mutex());
-        ui = current_ui() ? current_ui() : default_ui();
-    }
-    if (!ui) {
-        last_dialog_error = CDERR_DIALOGFAILURE;
-        return FALSE;
-    }
     std::string name = bounded(ofn->lpstrFile, ofn->nMaxFile);
     auto options = options_of(*ofn, kind, name);
     FileDialogRequest request { ofn->hwndOwner, bounded(ofn->lpstrTitle, 1024),
-        name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1), kind == FileDialogModel::Kind::open, {} };
-    for (auto const& filter : options.filters)
+        name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1), kind == FileDialogModel::Kind::open, {}, {}, {} };
+    for (auto const& filter : options.filters) {
         request.filter_labels.push_back(filter.label);
+        request.filter_patterns.push_back(filter.patterns);
+    }
+    request.folder = bounded(ofn->lpstrInitialDir, 4096);
     FileDialogModel model(std::move(options));
     if (request.title.empty())
         request.title = kind == FileDialogModel::Kind::open ? "Open" : "Save As";
-    switch (ui(model, request)) {
+    switch (show(model, request)) {
     case FileDialogAnswer::accepted:
         break;
     case FileDialogAnswer::cancelled:
@@ -134,6 +155,12 @@ void set_default_file_dialog_ui(FileDialogUi ui)
 {
     std::lock_guard lock(ui_mutex());
     default_ui() = std::move(ui);
+}
+
+void set_desktop_file_dialog_ui(FileDialogUi ui)
+{
+    std::lock_guard lock(ui_mutex());
+    desktop_ui() = std::move(ui);
 }
 
 }

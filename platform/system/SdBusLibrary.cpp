@@ -96,6 +96,15 @@ FORWARD(int, sd_bus_message_is_method_error, (sd_bus_message * m, char const* na
 FORWARD(int, sd_bus_message_append_array, (sd_bus_message * m, char type, void const* ptr, size_t size), (m, type, ptr, size))
 FORWARD(int, sd_bus_message_open_container, (sd_bus_message * m, char type, char const* contents), (m, type, contents))
 FORWARD(int, sd_bus_message_close_container, (sd_bus_message * m), (m))
+FORWARD(int, sd_bus_message_enter_container, (sd_bus_message * m, char type, char const* contents), (m, type, contents))
+FORWARD(int, sd_bus_message_exit_container, (sd_bus_message * m), (m))
+FORWARD(int, sd_bus_message_skip, (sd_bus_message * m, char const* types), (m, types))
+FORWARD(int, sd_bus_message_read_strv, (sd_bus_message * m, char*** l), (m, l))
+FORWARD(char const*, sd_bus_message_get_sender, (sd_bus_message * m), (m))
+FORWARD(char const*, sd_bus_message_get_path, (sd_bus_message * m), (m))
+FORWARD(int, sd_bus_call_async,
+    (sd_bus * bus, sd_bus_slot** slot, sd_bus_message* m, sd_bus_message_handler_t callback, void* userdata, uint64_t usec),
+    (bus, slot, m, callback, userdata, usec))
 
 #undef FORWARD
 

@@ -66,7 +66,8 @@ public:
     void window_iconic(HWND hwnd, bool iconic) override;
     void window_foreground(HWND hwnd) override;
 
-    // For tests: the X window showing `hwnd` (0 when none), asked on the X thread.
+    // The X window showing `hwnd` (0 when none), asked on the X thread: the desktop's file
+    // chooser is placed over it, and tests find windows by it.
     unsigned long x_window_of(HWND hwnd);
     // Runs `call` on the X thread and waits for it, after the pending blits.
     void run_on_x_thread(std::function<void(Display*)> call);

@@ -10,10 +10,12 @@
 #include "platform/display/x11/X11Display.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/SysPaint.h"
+#include "platform/system/PortalFileChooser.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -137,6 +139,34 @@ std::unique_ptr<Presenter> make_x11_presenter(std::string const& display_name, s
 
 namespace platform::display::x11 {
 
+namespace {
+
+std::atomic<X11Display*> g_naming { nullptr };
+
+// The desktop's other programs (its file chooser) place their windows over ours by the X id:
+// "x11:<hex>". Only the presenter that set the namer clears it.
+void name_windows_for_the_desktop(X11Display* display)
+{
+    g_naming = display;
+    system::set_window_handle_namer([display](HWND top) {
+        unsigned long const id = display->x_window_of(top);
+        if (!id)
+            return std::string();
+        char name[32];
+        std::snprintf(name, sizeof name, "x11:%lx", id);
+        return std::string(name);
+    });
+}
+
+void stop_naming_windows(X11Display* display)
+{
+    X11Display* expected = display;
+    if (g_naming.compare_exchange_strong(expected, nullptr))
+        system::set_window_handle_namer(nullptr);
+}
+
+}
+
 X11Display::X11Display(Display* display)
     : m_display(display)
     , m_name(DisplayString(display) ? DisplayString(display) : "")
@@ -159,10 +189,12 @@ X11Display::X11Display(Display* display)
     for (HWND hwnd : user::top_level_windows())
         show(hwnd);
     tray_changed();
+    name_windows_for_the_desktop(this);
 }
 
 X11Display::~X11Display()
 {
+    stop_naming_windows(this);
     user::set_before_block_hook(nullptr);
     m_quit = true;
     command([] { });
