@@ -3,6 +3,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/user/Input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -106,37 +107,119 @@ HWND item_holding(HWND dialog, HWND focus)
     return item;
 }
 
+// The window whose items Tab, Shift+Tab and the arrows move over: `dialog`, or the outermost
+// window of the chain of visible, enabled control parents (child dialogs with DS_CONTROL,
+// property pages) that holds it. A page inside a host inside a window is navigated as one
+// with them, while Enter and Escape stay with the innermost dialog.
+HWND navigation_root(HWND dialog)
+{
+    HWND root = dialog;
+    while ((style_of(root) & WS_CHILD) && (GetWindowLong(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && usable(root)) {
+        HWND const parent = GetParent(root);
+        if (!parent)
+            break;
+        root = parent;
+    }
+    return root;
+}
+
+bool is_radio(HWND hwnd) { return hwnd && (dlg_code(hwnd, nullptr) & DLGC_RADIOBUTTON); }
+
+// The controls of `control`'s group, in z-order: its siblings from the last control with
+// WS_GROUP at or before it up to the next one. A child that is a control parent ends a group,
+// so the arrows never wander into a nested dialog.
+std::vector<HWND> group_of(HWND control)
+{
+    HWND const parent = GetParent(control);
+    std::vector<HWND> group;
+    bool found = false;
+    for (HWND child = parent ? GetWindow(parent, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+        bool const container = GetWindowLong(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT;
+        bool const starts = container || (style_of(child) & WS_GROUP);
+        if (starts && found)
+            break;
+        if (starts)
+            group.clear();
+        if (!container)
+            group.push_back(child);
+        found = found || child == control;
+    }
+    return found ? group : std::vector<HWND> { control };
+}
+
+bool same_radio_group(HWND a, HWND b)
+{
+    if (!is_radio(a) || !is_radio(b) || GetParent(a) != GetParent(b))
+        return false;
+    auto const group = group_of(a);
+    return std::find(group.begin(), group.end(), b) != group.end();
+}
+
+// Where Tab (or Shift+Tab) from `from` goes: the next tab stop of the navigation root, a radio
+// group counting as one stop that is entered on its checked button (on the stop itself when
+// none is checked) and left by the next Tab.
+HWND tab_target(HWND root, HWND from, bool back)
+{
+    HWND next = GetNextDlgTabItem(root, from, back);
+    for (size_t guard = 0; next && next != from && same_radio_group(from, next) && guard < 4096; ++guard)
+        next = GetNextDlgTabItem(root, next, back);
+    if (!is_radio(next))
+        return next;
+    for (HWND member : group_of(next)) {
+        if (is_radio(member) && usable(member) && SendMessage(member, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return member;
+    }
+    return next;
+}
+
+// The dialog whose default-button look follows the focus onto `control`: its own parent.
+HWND dialog_of(HWND control, HWND fallback)
+{
+    HWND const parent = GetParent(control);
+    return parent ? parent : fallback;
+}
+
+bool navigate(HWND root, HWND from, LRESULT code, MSG* msg)
+{
+    bool const shift = GetKeyState(VK_SHIFT) < 0;
+    if (msg->wParam == VK_TAB) {
+        if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+            return false;
+        show_focus_cues(root);
+        if (HWND next = tab_target(root, from, shift))
+            dialog_set_focus(dialog_of(next, root), next);
+        return true;
+    }
+    if (!from || (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
+        return false;
+    show_focus_cues(root);
+    HWND const next = GetNextDlgGroupItem(root, from, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
+    if (next && next != from) {
+        dialog_set_focus(dialog_of(next, root), next);
+        if (is_radio(next))
+            SendMessage(next, BM_CLICK, 0, 0);
+    }
+    return true;
+}
+
 bool handle_key(HWND dialog, MSG* msg)
 {
     HWND const focus = GetFocus();
-    HWND const inside = focus && (focus == dialog || IsChild(dialog, focus)) ? focus : nullptr;
+    HWND const root = navigation_root(dialog);
+    HWND const inside = focus && (focus == root || IsChild(root, focus)) ? focus : nullptr;
     // The focus window answers WM_GETDLGCODE (an editable combo box's edit answers for both).
     LRESULT const code = inside ? dlg_code(inside, msg) : 0;
-    HWND const from = inside ? item_holding(dialog, inside) : nullptr;
-    bool const shift = GetKeyState(VK_SHIFT) < 0;
     switch (msg->wParam) {
     case VK_TAB:
-        if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
-            return false;
-        show_focus_cues(dialog);
-        if (HWND next = GetNextDlgTabItem(dialog, from, shift))
-            dialog_set_focus(dialog, next);
-        return true;
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
-    case VK_DOWN: {
-        if (!from || (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
-            return false;
-        show_focus_cues(dialog);
-        HWND const next = GetNextDlgGroupItem(dialog, from, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
-        if (next && next != from) {
-            dialog_set_focus(dialog, next);
-            if (dlg_code(next, nullptr) & DLGC_RADIOBUTTON)
-                SendMessage(next, BM_CLICK, 0, 0);
-        }
-        return true;
+    case VK_DOWN:
+        return navigate(root, inside ? item_holding(root, inside) : nullptr, code, msg);
     }
+    HWND const own = inside && (inside == dialog || IsChild(dialog, inside)) ? inside : nullptr;
+    HWND const from = own ? item_holding(dialog, own) : nullptr;
+    switch (msg->wParam) {
     case VK_RETURN:
         if (code & DLGC_WANTALLKEYS)
             return false;
@@ -257,25 +340,15 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
 {
-    std::vector<HWND> const items = items_of(dialog);
-    size_t at = items.size();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == control)
-            at = i;
-    }
-    if (at == items.size())
+    if (!control || control == dialog || !IsChild(dialog, control))
         return control;
-    size_t first = at;
-    while (first > 0 && !(style_of(items[first]) & WS_GROUP))
-        --first;
-    size_t last = at + 1;
-    while (last < items.size() && !(style_of(items[last]) & WS_GROUP))
-        ++last;
-    size_t const count = last - first;
+    std::vector<HWND> const group = group_of(control);
+    size_t const count = group.size();
+    size_t const at = static_cast<size_t>(std::find(group.begin(), group.end(), control) - group.begin());
     for (size_t step = 1; step < count; ++step) {
-        size_t const offset = previous ? (at - first + count - step) % count : (at - first + step) % count;
-        if (usable(items[first + offset]))
-            return items[first + offset];
+        size_t const i = previous ? (at + count - step) % count : (at + step) % count;
+        if (usable(group[i]))
+            return group[i];
     }
     return control;
 }
