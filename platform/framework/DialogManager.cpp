@@ -4,6 +4,7 @@
 #include "platform/user/Input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -193,13 +194,103 @@ bool navigate(HWND root, HWND from, LRESULT code, MSG* msg)
     if (!from || (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
         return false;
     show_focus_cues(root);
-    HWND const next = GetNextDlgGroupItem(root, from, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
-    if (next && next != from) {
+    // Labels inside a group (DLGC_STATIC) take no focus: the arrows pass over them.
+    bool const back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+    HWND next = GetNextDlgGroupItem(root, from, back);
+    for (size_t guard = 0; next && next != from && (dlg_code(next, nullptr) & DLGC_STATIC) && guard < 4096; ++guard)
+        next = GetNextDlgGroupItem(root, next, back);
+    if (next && next != from && !(dlg_code(next, nullptr) & DLGC_STATIC)) {
         dialog_set_focus(dialog_of(next, root), next);
         if (is_radio(next))
             SendMessage(next, BM_CLICK, 0, 0);
     }
     return true;
+}
+
+// The access key of a text: the character after a single "&" ("&&" shows one "&"), lower
+// case; 0 when it has none.
+char access_key_of(std::string const& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+char access_key_of(HWND hwnd)
+{
+    LRESULT const code = dlg_code(hwnd, nullptr);
+    if ((code & DLGC_STATIC) && (style_of(hwnd) & SS_NOPREFIX) && !(code & DLGC_BUTTON))
+        return 0;
+    int const length = GetWindowTextLength(hwnd);
+    if (length <= 0)
+        return 0;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), length + 1)));
+    return access_key_of(text);
+}
+
+// Alt+letter, or the letter alone when the focused control takes no characters: the next
+// visible, enabled control of the navigation root after the focus whose text has that access
+// key. A push button alone with the key is clicked; a check box or radio button is focused and
+// clicked; a label or group box gives the focus to the next tab stop after it. When several
+// controls share the key, each press moves the focus to the next of them and nothing is
+// clicked.
+bool access_key(HWND root, HWND from, WPARAM character)
+{
+    char const key = static_cast<char>(std::tolower(static_cast<int>(character & 0xFF)));
+    if (!std::isalnum(static_cast<unsigned char>(key)))
+        return false;
+    std::vector<HWND> const items = items_of(root);
+    size_t const n = items.size();
+    if (n == 0)
+        return false;
+    // Without a focused item the search starts at the first.
+    size_t at = static_cast<size_t>(std::find(items.begin(), items.end(), from) - items.begin());
+    if (at == n)
+        at = n - 1;
+    std::vector<HWND> matches;
+    for (size_t step = 1; step <= n; ++step) {
+        HWND const item = items[(at + step) % n];
+        if (usable(item) && access_key_of(item) == key)
+            matches.push_back(item);
+    }
+    if (matches.empty())
+        return false;
+    HWND const target = matches.front();
+    LRESULT const code = dlg_code(target, nullptr);
+    if (code & DLGC_STATIC) {
+        HWND next = GetNextDlgTabItem(root, target, FALSE);
+        if (next && next != target)
+            dialog_set_focus(dialog_of(next, root), next);
+        return true;
+    }
+    if (matches.size() > 1 || !(code & DLGC_BUTTON)) {
+        dialog_set_focus(dialog_of(target, root), target);
+        return true;
+    }
+    if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        dialog_set_focus(dialog_of(target, root), target);
+    SendMessage(target, BM_CLICK, 0, 0);
+    return true;
+}
+
+// A character message the dialog manager takes as an access key.
+bool handle_character(HWND dialog, MSG* msg)
+{
+    HWND const focus = GetFocus();
+    HWND const root = navigation_root(dialog);
+    HWND const inside = focus && (focus == root || IsChild(root, focus)) ? focus : nullptr;
+    if (msg->message == WM_CHAR) {
+        LRESULT const code = inside ? dlg_code(inside, msg) : 0;
+        if (!inside || (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)))
+            return false;
+    }
+    return access_key(root, inside ? item_holding(root, inside) : nullptr, msg->wParam);
 }
 
 bool handle_key(HWND dialog, MSG* msg)
@@ -276,21 +367,38 @@ void initialize_keyboard_cues(HWND dialog)
         SendMessage(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
+namespace {
+
+// The push button `old` of `dialog` loses the default look to the dialog's default id
+// (DM_GETDEFID, else IDOK): not to whichever button looks default now, which is `old` itself.
+void give_back_default_look(HWND dialog, HWND old)
+{
+    auto const id = static_cast<DWORD_PTR>(SendMessage(dialog, DM_GETDEFID, 0, 0));
+    HWND const def = GetDlgItem(dialog, HIWORD(id) == DC_HASDEFID ? LOWORD(id) : IDOK);
+    if (old != def)
+        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (def && def != old)
+        SendMessage(def, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+}
+
 void dialog_set_focus(HWND dialog, HWND control)
 {
     HWND const old = GetFocus();
     LRESULT const new_code = dlg_code(control, nullptr);
-    LRESULT const old_code = old && IsChild(dialog, old) ? dlg_code(old, nullptr) : 0;
+    bool const old_here = old && IsChild(dialog, old);
+    LRESULT const old_code = old && old != control ? dlg_code(old, nullptr) : 0;
+    // Leaving a push button of another dialog of the same navigation (a host's page button
+    // for a page's field) gives that dialog its default look back.
+    if (old && !old_here && (old_code & DLGC_DEFPUSHBUTTON) && GetParent(old))
+        give_back_default_look(GetParent(old), old);
     if (new_code & DLGC_UNDEFPUSHBUTTON) {
         if (HWND def = default_button(dialog); def && def != control)
             SendMessage(def, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         SendMessage(control, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-    } else if ((old_code & DLGC_DEFPUSHBUTTON) && !(new_code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-        HWND const def = GetDlgItem(dialog, default_id(dialog));
-        if (old != def)
-            SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        if (def && def != old)
-            SendMessage(def, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    } else if (old_here && (old_code & DLGC_DEFPUSHBUTTON) && !(new_code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        give_back_default_look(dialog, old);
     }
     SetFocus(control);
     if (new_code & DLGC_HASSETSEL)
@@ -308,6 +416,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
     if (!dialog || !msg || !msg->hwnd || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
     if (msg->message == WM_KEYDOWN && handle_key(dialog, msg))
+        return TRUE;
+    if ((msg->message == WM_SYSCHAR || msg->message == WM_CHAR) && handle_character(dialog, msg))
         return TRUE;
     if (msg->message == WM_CHAR && (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 0x1B)) {
         LRESULT const code = dlg_code(msg->hwnd, msg);

@@ -456,10 +456,20 @@ TEST_F(NestedDialogsOnX11, TabWalksTheWindowHostAndShownPageAsOne)
     EXPECT_EQ(::GetFocus(), stops[0]);
     keys({ "Shift+Tab" });
     EXPECT_EQ(::GetFocus(), stops[7]);
+
+    // A push button looks like the default one while it has the focus, and gives that look
+    // back when Tab leaves it for the page.
+    ::SetFocus(stops[3]);
+    keys({ "Tab" });
+    ASSERT_EQ(::GetFocus(), stops[4]);
+    EXPECT_TRUE(::SendMessage(stops[4], WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    keys({ "Tab" });
+    ASSERT_EQ(::GetFocus(), stops[5]);
+    EXPECT_TRUE(::SendMessage(stops[4], WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON);
 }
 
 // Tab enters a radio group on its checked button and the next Tab leaves the group; the
-// arrows move and check inside it, and never leave it.
+// arrows move and check inside it, pass over the label in it, and never leave it.
 TEST_F(NestedDialogsOnX11, RadioGroupIsOneStopAtItsCheckedButton)
 {
     ::CheckRadioButton(page.m_hWnd, radio_24, radio_auto, radio_5);
@@ -512,4 +522,58 @@ TEST_F(NestedDialogsOnX11, EnterAndEscapeGoToTheInnermostDialog)
         keys({ c.key });
         EXPECT_EQ(notes, c.notes);
     }
+}
+
+// Access keys act over the window, the host and the shown page as one: Alt+letter clicks a
+// push button, focuses and checks a radio button, takes a label's key to the field after it;
+// a key two controls share moves the focus between them; the letter alone acts when the
+// focused control takes no characters.
+TEST_F(NestedDialogsOnX11, AccessKeysReachTheirControlsAcrossNestedDialogs)
+{
+    struct Case {
+        char const* name;
+        CDialog* from_holder;
+        int from;
+        std::vector<std::string> keys;
+        CDialog* to_holder;
+        int to;
+        char const* notes;
+    };
+    Case const cases[] = {
+        { "a push button is clicked, the focus stays", &page, page_field, { "Alt+f" }, &page, page_field,
+            "host.clicked 30 " },
+        { "a label's key focuses the field after it", &window, window_field, { "Alt+n" }, &page, page_field, "" },
+        { "a radio button is focused and checked", &window, window_field, { "Alt+a" }, &page, radio_auto,
+            "page.clicked 43 " },
+        { "a shared key moves the focus, clicking nothing", &window, window_field, { "Alt+s" }, &host, 31, "" },
+        { "a shared key, pressed again", &window, window_field, { "Alt+s", "Alt+s" }, &page, preamble, "" },
+        { "a shared key, round again", &window, window_field, { "Alt+s", "Alt+s", "Alt+s" }, &host, 31, "" },
+        { "the letter alone from a push button", &host, first_page_button, { "a" }, &page, radio_auto,
+            "page.clicked 43 " },
+        { "a key only a hidden page has", &window, window_field, { "Alt+h" }, &window, window_field, "" },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::CheckRadioButton(page.m_hWnd, radio_24, radio_auto, radio_24);
+        ::CheckDlgButton(page.m_hWnd, preamble, BST_UNCHECKED);
+        ::SetFocus(::GetDlgItem(c.from_holder->m_hWnd, c.from));
+        settle();
+        notes.clear();
+        keys(c.keys);
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(c.to_holder->m_hWnd, c.to));
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(checked(radio_auto), c.to == radio_auto);
+        EXPECT_FALSE(checked(preamble));
+    }
+
+    // In a field, the letter is typed.
+    ::SetFocus(::GetDlgItem(page.m_hWnd, page_field));
+    settle();
+    ASSERT_TRUE(desktop->type_text("a"));
+    settle();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, page_field));
+    EXPECT_FALSE(checked(radio_auto));
+    char text[64] {};
+    ::GetDlgItemText(page.m_hWnd, page_field, text, sizeof text);
+    EXPECT_EQ(std::string(text), "a");
 }
