@@ -4,10 +4,12 @@
 // Keys go in through the platform's input queue, routed as a keyboard's are.
 #include "HotvaneAppHarness.h"
 
+#include "accesspoint/pages/ConfigPage.h"
 #include "accesspoint/pages/VxPropSheet.h"
 #include "platform/display/x11/tests/TabSweep.h"
 #include "platform/user/InputDriver.h"
 
+using namespace hotvane;
 using hotvane::testing::HotvaneAppHarness;
 
 namespace {
@@ -41,17 +43,27 @@ TEST_F(HotvaneAppHarness, TabGoesRoundEverySheetPage)
         }
 
         // The configuration page's guard-interval group is entered on its checked button.
-        sheet->SetActivePage(&sheet->m_pageConfig);
+        // The group shows for an 802.11n wireless mode.
+        CConfigPage& config = sheet->m_pageConfig;
+        sheet->SetActivePage(&config);
         settle();
-        HWND const long_gi = ::GetDlgItem(sheet->m_pageConfig.m_hWnd, 6275);
-        HWND const auto_gi = ::GetDlgItem(sheet->m_pageConfig.m_hWnd, 6276);
-        if (::IsWindowVisible(auto_gi) && ::IsWindowEnabled(auto_gi)) {
-            ::CheckRadioButton(sheet->m_pageConfig.m_hWnd, 6275, 6276, 6276);
-            HWND const before = ::GetNextDlgTabItem(sheet->m_hWnd, long_gi, TRUE);
-            ::SetFocus(before);
-            press("Tab");
-            EXPECT_EQ(::GetFocus(), auto_gi);
+        HWND const band = ::GetDlgItem(config.m_hWnd, CConfigPage::IDC_BAND);
+        HWND const long_gi = ::GetDlgItem(config.m_hWnd, CConfigPage::IDC_GI_LONG);
+        HWND const auto_gi = ::GetDlgItem(config.m_hWnd, CConfigPage::IDC_GI_AUTO);
+        for (int i = 0; !::IsWindowVisible(auto_gi) && i < ::SendMessage(band, CB_GETCOUNT, 0, 0); ++i) {
+            ::SendMessage(band, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            ::SendMessage(config.m_hWnd, WM_COMMAND, MAKEWPARAM(CConfigPage::IDC_BAND, CBN_SELCHANGE),
+                reinterpret_cast<LPARAM>(band));
+            settle();
         }
+        ASSERT_TRUE(::IsWindowVisible(auto_gi) && ::IsWindowEnabled(auto_gi));
+        ::CheckRadioButton(config.m_hWnd, CConfigPage::IDC_GI_LONG, CConfigPage::IDC_GI_AUTO, CConfigPage::IDC_GI_AUTO);
+        ::SetFocus(::GetNextDlgTabItem(sheet->m_hWnd, long_gi, TRUE));
+        press("Tab");
+        EXPECT_EQ(::GetFocus(), auto_gi) << "entered on its checked \"Auto\"";
+        press("Tab");
+        EXPECT_NE(::GetFocus(), long_gi) << "one Tab leaves the group";
+        EXPECT_NE(::GetFocus(), auto_gi);
     });
     run();
 }
