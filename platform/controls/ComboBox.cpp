@@ -126,6 +126,12 @@ LRESULT ComboBox::dispatch_input(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CHAR: return on_char(wparam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS: return on_focus(message == WM_SETFOCUS);
+    case WM_UPDATEUISTATE: {
+        // The focus rectangle follows the keyboard cues.
+        LRESULT const result = default_handling(message, wparam, lparam);
+        invalidate();
+        return result;
+    }
     case WM_COMMAND: return on_command(wparam);
     case WM_GETDLGCODE: return on_get_dlg_code(reinterpret_cast<MSG const*>(lparam));
     case WM_SETTEXT: return on_set_text(reinterpret_cast<LPCSTR>(lparam));
@@ -391,7 +397,8 @@ void ComboBox::paint_field(HDC dc, RECT const& field)
     int sel = selection();
     bool highlight = list_kind() && focused() && !m_dropped;
     if (owner_draw() && list_kind()) {
-        UINT state = ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled() ? 0 : ODS_DISABLED);
+        UINT state = ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) | (enabled() ? 0 : ODS_DISABLED)
+            | ((hidden_cues() & UISF_HIDEFOCUS) ? ODS_NOFOCUSRECT : 0);
         DRAWITEMSTRUCT dis { ODT_COMBOBOX, static_cast<UINT>(id()), static_cast<UINT>(sel), ODA_DRAWENTIRE, state, hwnd(), dc, field,
             sel >= 0 ? static_cast<ULONG_PTR>(to_list(LB_GETITEMDATA, static_cast<WPARAM>(sel))) : 0 };
         if (parent())
@@ -411,7 +418,7 @@ void ComboBox::paint_field(HDC dc, RECT const& field)
     t.left += 2;
     SetBkMode(dc, TRANSPARENT);
     draw_control_text(dc, t, text.c_str(), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, enabled());
-    if (highlight)
+    if (highlight && shows_focus())
         DrawFocusRect(dc, &inner);
 }
 

@@ -43,6 +43,8 @@ protected:
     HWND parent() const { return GetParent(m_hwnd); }
     bool enabled() const { return IsWindowEnabled(m_hwnd) != FALSE; }
     bool focused() const { return GetFocus() == m_hwnd; }
+    // Focused, and the keyboard cues show the focus (after the first Tab or arrow key).
+    bool shows_focus() const { return focused() && !(hidden_cues() & UISF_HIDEFOCUS); }
     // The keyboard cues the window's state hides (UISF_HIDEFOCUS, UISF_HIDEACCEL).
     WORD hidden_cues() const { return static_cast<WORD>(SendMessage(m_hwnd, WM_QUERYUISTATE, 0, 0)); }
     // DT_HIDEPREFIX while the access keys' underlines are hidden, else 0.

@@ -174,6 +174,12 @@ LRESULT ListBox::dispatch_view(UINT message, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_UPDATEUISTATE: {
+        // The focus rectangle follows the keyboard cues.
+        LRESULT const result = default_handling(message, wparam, lparam);
+        invalidate();
+        return result;
+    }
     case WM_SIZE:
         sync_scroll_bar();
         return 0;
@@ -509,7 +515,7 @@ void ListBox::paint_item(HDC dc, int index, RECT const& rect)
     SetBkMode(dc, TRANSPARENT);
     DrawText(dc, m_items[static_cast<size_t>(index)].text.c_str(), -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SetTextColor(dc, text);
-    if (selected && focused()) {
+    if (selected && shows_focus()) {
         RECT f = rect;
         DrawFocusRect(dc, &f);
     }

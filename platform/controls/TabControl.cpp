@@ -51,6 +51,12 @@ LRESULT TabControl::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_KILLFOCUS:
         invalidate();
         return 0;
+    case WM_UPDATEUISTATE: {
+        // The focus rectangle follows the keyboard cues.
+        LRESULT const result = default_handling(message, wparam, lparam);
+        invalidate();
+        return result;
+    }
     }
     return default_handling(message, wparam, lparam);
 }
@@ -227,7 +233,7 @@ void TabControl::paint(HDC dc)
         DrawEdge(dc, &r, EDGE_RAISED, BF_LEFT | BF_TOP | BF_RIGHT | BF_MIDDLE | BF_SOFT);
         RECT text = r;
         draw_control_text(dc, text, m_items[static_cast<size_t>(i)].text, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, enabled());
-        if (selected && focused()) {
+        if (selected && shows_focus()) {
             RECT f { r.left + 3, r.top + 3, r.right - 3, r.bottom - 2 };
             DrawFocusRect(dc, &f);
         }

@@ -3,6 +3,8 @@
 #include "platform/gdi/Text.h"
 #include "platform/user/Input.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -106,37 +108,209 @@ HWND item_holding(HWND dialog, HWND focus)
     return item;
 }
 
+// The window whose items Tab, Shift+Tab and the arrows move over: `dialog`, or the outermost
+// window of the chain of visible, enabled control parents (child dialogs with DS_CONTROL,
+// property pages) that holds it. A page inside a host inside a window is navigated as one
+// with them, while Enter and Escape stay with the innermost dialog.
+HWND navigation_root(HWND dialog)
+{
+    HWND root = dialog;
+    while ((style_of(root) & WS_CHILD) && (GetWindowLong(root, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) && usable(root)) {
+        HWND const parent = GetParent(root);
+        if (!parent)
+            break;
+        root = parent;
+    }
+    return root;
+}
+
+bool is_radio(HWND hwnd) { return hwnd && (dlg_code(hwnd, nullptr) & DLGC_RADIOBUTTON); }
+
+// The controls of `control`'s group, in z-order: its siblings from the last control with
+// WS_GROUP at or before it up to the next one. A child that is a control parent ends a group,
+// so the arrows never wander into a nested dialog.
+std::vector<HWND> group_of(HWND control)
+{
+    HWND const parent = GetParent(control);
+    std::vector<HWND> group;
+    bool found = false;
+    for (HWND child = parent ? GetWindow(parent, GW_CHILD) : nullptr; child; child = GetWindow(child, GW_HWNDNEXT)) {
+        bool const container = GetWindowLong(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT;
+        bool const starts = container || (style_of(child) & WS_GROUP);
+        if (starts && found)
+            break;
+        if (starts)
+            group.clear();
+        if (!container)
+            group.push_back(child);
+        found = found || child == control;
+    }
+    return found ? group : std::vector<HWND> { control };
+}
+
+bool same_radio_group(HWND a, HWND b)
+{
+    if (!is_radio(a) || !is_radio(b) || GetParent(a) != GetParent(b))
+        return false;
+    auto const group = group_of(a);
+    return std::find(group.begin(), group.end(), b) != group.end();
+}
+
+// Where Tab (or Shift+Tab) from `from` goes: the next tab stop of the navigation root, a radio
+// group counting as one stop that is entered on its checked button (on the stop itself when
+// none is checked) and left by the next Tab.
+HWND tab_target(HWND root, HWND from, bool back)
+{
+    HWND next = GetNextDlgTabItem(root, from, back);
+    for (size_t guard = 0; next && next != from && same_radio_group(from, next) && guard < 4096; ++guard)
+        next = GetNextDlgTabItem(root, next, back);
+    if (!is_radio(next))
+        return next;
+    for (HWND member : group_of(next)) {
+        if (is_radio(member) && usable(member) && SendMessage(member, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return member;
+    }
+    return next;
+}
+
+// The dialog whose default-button look follows the focus onto `control`: its own parent.
+HWND dialog_of(HWND control, HWND fallback)
+{
+    HWND const parent = GetParent(control);
+    return parent ? parent : fallback;
+}
+
+bool navigate(HWND root, HWND from, LRESULT code, MSG* msg)
+{
+    bool const shift = GetKeyState(VK_SHIFT) < 0;
+    if (msg->wParam == VK_TAB) {
+        if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+            return false;
+        show_focus_cues(root);
+        if (HWND next = tab_target(root, from, shift))
+            dialog_set_focus(dialog_of(next, root), next);
+        return true;
+    }
+    if (!from || (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
+        return false;
+    show_focus_cues(root);
+    // Labels inside a group (DLGC_STATIC) take no focus: the arrows pass over them.
+    bool const back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+    HWND next = GetNextDlgGroupItem(root, from, back);
+    for (size_t guard = 0; next && next != from && (dlg_code(next, nullptr) & DLGC_STATIC) && guard < 4096; ++guard)
+        next = GetNextDlgGroupItem(root, next, back);
+    if (next && next != from && !(dlg_code(next, nullptr) & DLGC_STATIC)) {
+        dialog_set_focus(dialog_of(next, root), next);
+        if (is_radio(next))
+            SendMessage(next, BM_CLICK, 0, 0);
+    }
+    return true;
+}
+
+// The access key of a text: the character after a single "&" ("&&" shows one "&"), lower
+// case; 0 when it has none.
+char access_key_of(std::string const& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+char access_key_of(HWND hwnd)
+{
+    LRESULT const code = dlg_code(hwnd, nullptr);
+    if ((code & DLGC_STATIC) && (style_of(hwnd) & SS_NOPREFIX) && !(code & DLGC_BUTTON))
+        return 0;
+    int const length = GetWindowTextLength(hwnd);
+    if (length <= 0)
+        return 0;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), length + 1)));
+    return access_key_of(text);
+}
+
+// Alt+letter, or the letter alone when the focused control takes no characters: the next
+// visible, enabled control of the navigation root after the focus whose text has that access
+// key. A push button alone with the key is clicked; a check box or radio button is focused and
+// clicked; a label or group box gives the focus to the next tab stop after it. When several
+// controls share the key, each press moves the focus to the next of them and nothing is
+// clicked.
+bool access_key(HWND root, HWND from, WPARAM character)
+{
+    char const key = static_cast<char>(std::tolower(static_cast<int>(character & 0xFF)));
+    if (!std::isalnum(static_cast<unsigned char>(key)))
+        return false;
+    std::vector<HWND> const items = items_of(root);
+    size_t const n = items.size();
+    if (n == 0)
+        return false;
+    // Without a focused item the search starts at the first.
+    size_t at = static_cast<size_t>(std::find(items.begin(), items.end(), from) - items.begin());
+    if (at == n)
+        at = n - 1;
+    std::vector<HWND> matches;
+    for (size_t step = 1; step <= n; ++step) {
+        HWND const item = items[(at + step) % n];
+        if (usable(item) && access_key_of(item) == key)
+            matches.push_back(item);
+    }
+    if (matches.empty())
+        return false;
+    HWND const target = matches.front();
+    LRESULT const code = dlg_code(target, nullptr);
+    if (code & DLGC_STATIC) {
+        HWND next = GetNextDlgTabItem(root, target, FALSE);
+        if (next && next != target)
+            dialog_set_focus(dialog_of(next, root), next);
+        return true;
+    }
+    if (matches.size() > 1 || !(code & DLGC_BUTTON)) {
+        dialog_set_focus(dialog_of(target, root), target);
+        return true;
+    }
+    if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        dialog_set_focus(dialog_of(target, root), target);
+    SendMessage(target, BM_CLICK, 0, 0);
+    return true;
+}
+
+// A character message the dialog manager takes as an access key.
+bool handle_character(HWND dialog, MSG* msg)
+{
+    HWND const focus = GetFocus();
+    HWND const root = navigation_root(dialog);
+    HWND const inside = focus && (focus == root || IsChild(root, focus)) ? focus : nullptr;
+    if (msg->message == WM_CHAR) {
+        LRESULT const code = inside ? dlg_code(inside, msg) : 0;
+        if (!inside || (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)))
+            return false;
+    }
+    return access_key(root, inside ? item_holding(root, inside) : nullptr, msg->wParam);
+}
+
 bool handle_key(HWND dialog, MSG* msg)
 {
     HWND const focus = GetFocus();
-    HWND const inside = focus && (focus == dialog || IsChild(dialog, focus)) ? focus : nullptr;
+    HWND const root = navigation_root(dialog);
+    HWND const inside = focus && (focus == root || IsChild(root, focus)) ? focus : nullptr;
     // The focus window answers WM_GETDLGCODE (an editable combo box's edit answers for both).
     LRESULT const code = inside ? dlg_code(inside, msg) : 0;
-    HWND const from = inside ? item_holding(dialog, inside) : nullptr;
-    bool const shift = GetKeyState(VK_SHIFT) < 0;
     switch (msg->wParam) {
     case VK_TAB:
-        if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
-            return false;
-        show_focus_cues(dialog);
-        if (HWND next = GetNextDlgTabItem(dialog, from, shift))
-            dialog_set_focus(dialog, next);
-        return true;
     case VK_LEFT:
     case VK_UP:
     case VK_RIGHT:
-    case VK_DOWN: {
-        if (!from || (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
-            return false;
-        show_focus_cues(dialog);
-        HWND const next = GetNextDlgGroupItem(dialog, from, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
-        if (next && next != from) {
-            dialog_set_focus(dialog, next);
-            if (dlg_code(next, nullptr) & DLGC_RADIOBUTTON)
-                SendMessage(next, BM_CLICK, 0, 0);
-        }
-        return true;
+    case VK_DOWN:
+        return navigate(root, inside ? item_holding(root, inside) : nullptr, code, msg);
     }
+    HWND const own = inside && (inside == dialog || IsChild(dialog, inside)) ? inside : nullptr;
+    HWND const from = own ? item_holding(dialog, own) : nullptr;
+    switch (msg->wParam) {
     case VK_RETURN:
         if (code & DLGC_WANTALLKEYS)
             return false;
@@ -193,21 +367,38 @@ void initialize_keyboard_cues(HWND dialog)
         SendMessage(dialog, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
+namespace {
+
+// The push button `old` of `dialog` loses the default look to the dialog's default id
+// (DM_GETDEFID, else IDOK): not to whichever button looks default now, which is `old` itself.
+void give_back_default_look(HWND dialog, HWND old)
+{
+    auto const id = static_cast<DWORD_PTR>(SendMessage(dialog, DM_GETDEFID, 0, 0));
+    HWND const def = GetDlgItem(dialog, HIWORD(id) == DC_HASDEFID ? LOWORD(id) : IDOK);
+    if (old != def)
+        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (def && def != old)
+        SendMessage(def, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+}
+
+}
+
 void dialog_set_focus(HWND dialog, HWND control)
 {
     HWND const old = GetFocus();
     LRESULT const new_code = dlg_code(control, nullptr);
-    LRESULT const old_code = old && IsChild(dialog, old) ? dlg_code(old, nullptr) : 0;
+    bool const old_here = old && IsChild(dialog, old);
+    LRESULT const old_code = old && old != control ? dlg_code(old, nullptr) : 0;
+    // Leaving a push button of another dialog of the same navigation (a host's page button
+    // for a page's field) gives that dialog its default look back.
+    if (old && !old_here && (old_code & DLGC_DEFPUSHBUTTON) && GetParent(old))
+        give_back_default_look(GetParent(old), old);
     if (new_code & DLGC_UNDEFPUSHBUTTON) {
         if (HWND def = default_button(dialog); def && def != control)
             SendMessage(def, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         SendMessage(control, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-    } else if ((old_code & DLGC_DEFPUSHBUTTON) && !(new_code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-        HWND const def = GetDlgItem(dialog, default_id(dialog));
-        if (old != def)
-            SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        if (def && def != old)
-            SendMessage(def, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    } else if (old_here && (old_code & DLGC_DEFPUSHBUTTON) && !(new_code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+        give_back_default_look(dialog, old);
     }
     SetFocus(control);
     if (new_code & DLGC_HASSETSEL)
@@ -225,6 +416,8 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg)
     if (!dialog || !msg || !msg->hwnd || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
     if (msg->message == WM_KEYDOWN && handle_key(dialog, msg))
+        return TRUE;
+    if ((msg->message == WM_SYSCHAR || msg->message == WM_CHAR) && handle_character(dialog, msg))
         return TRUE;
     if (msg->message == WM_CHAR && (msg->wParam == '\t' || msg->wParam == '\r' || msg->wParam == 0x1B)) {
         LRESULT const code = dlg_code(msg->hwnd, msg);
@@ -257,25 +450,15 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
 
 HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
 {
-    std::vector<HWND> const items = items_of(dialog);
-    size_t at = items.size();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i] == control)
-            at = i;
-    }
-    if (at == items.size())
+    if (!control || control == dialog || !IsChild(dialog, control))
         return control;
-    size_t first = at;
-    while (first > 0 && !(style_of(items[first]) & WS_GROUP))
-        --first;
-    size_t last = at + 1;
-    while (last < items.size() && !(style_of(items[last]) & WS_GROUP))
-        ++last;
-    size_t const count = last - first;
+    std::vector<HWND> const group = group_of(control);
+    size_t const count = group.size();
+    size_t const at = static_cast<size_t>(std::find(group.begin(), group.end(), control) - group.begin());
     for (size_t step = 1; step < count; ++step) {
-        size_t const offset = previous ? (at - first + count - step) % count : (at - first + step) % count;
-        if (usable(items[first + offset]))
-            return items[first + offset];
+        size_t const i = previous ? (at + count - step) % count : (at + step) % count;
+        if (usable(group[i]))
+            return group[i];
     }
     return control;
 }

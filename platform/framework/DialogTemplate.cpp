@@ -163,6 +163,17 @@ DialogResource const* template_of(LPCDLGTEMPLATE locked)
 
 HWND build_dialog(DialogResource const& dialog, HWND parent, CWnd* object)
 {
+    // A DS_CONTROL dialog is a control parent of the dialog it sits in: its controls join that
+    // dialog's Tab order and access keys, and it has no caption or system menu of its own.
+    if (dialog.style & DS_CONTROL) {
+        DWORD const chrome = WS_CAPTION | WS_SYSMENU;
+        if ((dialog.style & chrome) || !(dialog.ex_style & WS_EX_CONTROLPARENT)) {
+            DialogResource control = dialog;
+            control.style &= ~chrome;
+            control.ex_style |= WS_EX_CONTROLPARENT;
+            return build_dialog(control, parent, object);
+        }
+    }
     bool const own_font = (dialog.style & DS_SETFONT) && !dialog.font_face.empty();
     DialogFont const chosen = own_font ? dialog_font(dialog.font_face, dialog.font_points) : dialog_font("MS Shell Dlg", 8);
     HFONT const font = chosen.font;

@@ -206,6 +206,7 @@ void CVxUI2008Dlg::ShowSubDialog(int index)
     CWnd* const link_status = lower_child(SUB_LINK_STATUS);
     if (index == SUB_LINK_STATUS && link_status && link_status->m_hWnd && link_status->IsWindowVisible())
         return;
+    HWND const focus_before = ::GetFocus();
     hide_lower_children();
     m_nCurrentSub = index;
     CWnd* const child = lower_child(index);
@@ -213,6 +214,52 @@ void CVxUI2008Dlg::ShowSubDialog(int index)
         child->ShowWindow(SW_SHOW);
     if (link_status && link_status->m_hWnd && child == link_status)
         link_status->UpdateWindow();
+    place_lower_focus(child, focus_before);
+}
+
+bool CVxUI2008Dlg::in_lower_area(HWND hwnd) const
+{
+    for (int index = 0; index < SUB_COUNT; ++index) {
+        CWnd* const child = lower_child(index);
+        if (child && child->m_hWnd && (hwnd == child->m_hWnd || ::IsChild(child->m_hWnd, hwnd)))
+            return true;
+    }
+    return false;
+}
+
+// The keyboard follows what the lower area shows, while the focus is in this window: a
+// shown lower child other than link status takes the focus on its first tab stop, unless it
+// took it itself while being shown; back on link status, the focus returns where it was
+// before, when that control can still take it, else to the page shown.
+void CVxUI2008Dlg::place_lower_focus(CWnd* child, HWND focus_before)
+{
+    bool const ours = focus_before && (focus_before == m_hWnd || ::IsChild(m_hWnd, focus_before));
+    if (!ours || !child || !child->m_hWnd)
+        return;
+    HWND const focus = ::GetFocus();
+    if (child != lower_child(SUB_LINK_STATUS)) {
+        if (!in_lower_area(focus_before))
+            m_hFocusBeforeSub = focus_before;
+        if (focus != child->m_hWnd && !::IsChild(child->m_hWnd, focus))
+            ::SetFocus(child->m_hWnd);
+        return;
+    }
+    HWND const back = m_hFocusBeforeSub;
+    m_hFocusBeforeSub = nullptr;
+    if (back && ::IsWindow(back) && ::IsChild(m_hWnd, back) && ::IsWindowVisible(back) && ::IsWindowEnabled(back)) {
+        ::SetFocus(back);
+        return;
+    }
+    if (focus && focus != m_hWnd && ::IsChild(m_hWnd, focus) && ::IsWindowVisible(focus) && ::IsWindowEnabled(focus))
+        return;
+    if (m_pTabDlg && m_pTabDlg->m_hWnd) {
+        for (HWND page = ::GetWindow(m_pTabDlg->m_hWnd, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT)) {
+            if (::IsWindowVisible(page) && (::GetWindowLong(page, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)) {
+                ::SetFocus(page);
+                return;
+            }
+        }
+    }
 }
 
 // Hiding the lower children always leaves the window expanded: the flag is cleared, so the

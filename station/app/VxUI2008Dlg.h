@@ -219,6 +219,9 @@ public:
 private:
     CFont m_fontButton;
     CShadeButtonST m_btnMinimise;
+    // Where the focus was when a lower child other than link status took it; link status
+    // shown again gives it back there.
+    HWND m_hFocusBeforeSub { nullptr };
 
     // Geometry of the row, in pixels, read from the template once the window exists.
     int m_nArrowWidth { 0 };
@@ -254,6 +257,8 @@ private:
 
     // [SECTION] Showing
     void hide_lower_children();
+    void place_lower_focus(CWnd* child, HWND focus_before);
+    bool in_lower_area(HWND hwnd) const;
     void show_expand_state();
     int template_height(int id, bool bottom) const;
     int bottom_frame() const;

@@ -130,6 +130,8 @@ protected:
     BOOL m_bIsPressed {};
     BOOL m_bIsFocused {};
     BOOL m_bIsDisabled {};
+    // The keyboard cues hide the access keys' underlines (ODS_NOACCEL).
+    BOOL m_bNoAccel {};
     BOOL m_bMenuOpen {};
     HWND m_hMenuOwner {};
     DECLARE_MESSAGE_MAP()

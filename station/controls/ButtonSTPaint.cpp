@@ -1,5 +1,6 @@
 // The owner-drawn button's painting: DrawItem and the slots it calls in order (face, frame,
 // icon, caption). No focus rectangle is drawn; the focus shows through colour slots 4 and 5.
+// Under ODS_NOACCEL the caption hides its access key's underline.
 #include "station/controls/ButtonST.h"
 
 #include "platform/framework/Dc.h"
@@ -16,6 +17,7 @@ void CButtonST::DrawItem(LPDRAWITEMSTRUCT item)
         m_bIsPressed = (state & ODS_SELECTED) || m_bMenuOpen;
     m_bIsFocused = (state & ODS_FOCUS) != 0;
     m_bIsDisabled = (state & ODS_DISABLED) != 0;
+    m_bNoAccel = (state & ODS_NOACCEL) != 0;
 
     CRect const item_rect(item->rcItem);
     dc->SetBkMode(TRANSPARENT);
@@ -108,7 +110,8 @@ void CButtonST::PlaceCaption(CDC* dc, CString const& caption, CRect const&, CRec
 {
     if (pressed && !ignores_hover())
         caption_rect.OffsetRect(1, 1);
-    UINT const centre = (m_bLeftAlignedText || m_bIsCheckBox || m_bIsRadio) ? 0 : DT_CENTER;
+    UINT const centre = ((m_bLeftAlignedText || m_bIsCheckBox || m_bIsRadio) ? 0 : DT_CENTER)
+        | (m_bNoAccel ? DT_HIDEPREFIX : 0);
     CRect text = caption_rect;
     dc->DrawText(caption, &text, DT_CALCRECT | DT_WORDBREAK | centre);
     text.OffsetRect((caption_rect.Width() - text.Width()) / 2, (caption_rect.Height() - text.Height()) / 2);

@@ -96,6 +96,11 @@ LRESULT ListViewControl::dispatch(UINT message, WPARAM wparam, LPARAM lparam)
         return lparam ? on_notify(*reinterpret_cast<NMHDR const*>(lparam)) : 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_UPDATEUISTATE: {
+        LRESULT const result = DefWindowProc(m_hwnd, message, wparam, lparam);
+        InvalidateRect(m_hwnd, nullptr, FALSE);
+        return result;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         NMHDR nm {};

@@ -138,7 +138,9 @@ void ListViewControl::paint_row(HDC dc, int item, RECT const& clip, LRESULT pre)
             paint_cell(dc, item, column, cell, item_colours ? Colours { cd.clrText, cd.clrTextBk } : cell_colours);
         }
     }
-    if (state & LVIS_FOCUSED && GetFocus() == m_hwnd) {
+    // The focused row's rectangle shows only while the keyboard cues show the focus.
+    bool const cue = !(SendMessage(m_hwnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+    if (state & LVIS_FOCUSED && GetFocus() == m_hwnd && cue) {
         RECT focus = row_rect(item);
         DrawFocusRect(dc, &focus);
     }

@@ -477,11 +477,13 @@ TEST_F(DialogTest, KeyboardNavigationTable)
         bool shift;
         int focus;
     };
-    // 1008 is hidden and 1005 disabled: both are skipped.
+    // 1008 is hidden and 1005 disabled: both are skipped. The radio group's checked button is
+    // 1006 (DDX_Radio with 3).
     Step const steps[] = {
         { "tab from first edit", 1000, VK_TAB, false, 1001 },
         { "tab to check box", 1001, VK_TAB, false, 1002 },
-        { "tab into radio group", 1002, VK_TAB, false, 1003 },
+        { "tab into radio group lands on its checked button", 1002, VK_TAB, false, 1006 },
+        { "tab leaves the radio group", 1006, VK_TAB, false, 1007 },
         { "tab skips hidden edit", 1007, VK_TAB, false, 1 },
         { "tab wraps around", 2, VK_TAB, false, 1000 },
         { "shift tab wraps back", 1000, VK_TAB, true, 2 },

@@ -493,3 +493,26 @@ TEST_F(ButtonSTTest, CheckAndRadioIconsShowTheCheckState)
         DestroyWindow(hwnd);
     }
 }
+
+// The caption underlines its access key only while the keyboard cues show the access keys
+// (ODS_NOACCEL from the window's state), as after the user pressed Alt.
+TEST_F(ButtonSTTest, AccessKeyUnderlineFollowsTheKeyboardCues)
+{
+    CButtonST b;
+    HWND hwnd = button(b, BS_PUSHBUTTON, "&Connect");
+    auto caption_pixels = [&] {
+        int n = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x)
+                n += pixel(hwnd, x, y) == kSlot[3];
+        return n;
+    };
+    SendMessage(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL), 0);
+    pump();
+    int const hidden = caption_pixels();
+    SendMessage(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+    pump();
+    int const shown = caption_pixels();
+    EXPECT_GT(hidden, 0);
+    EXPECT_GT(shown, hidden) << "the underline under C";
+}

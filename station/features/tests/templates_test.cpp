@@ -121,13 +121,14 @@ TEST_F(FeatureTemplatesTest, EveryTemplateIsInTheResources)
         EXPECT_EQ(error.find("Features.res"), std::string::npos) << error;
 }
 
+// DS_CONTROL: each is a control parent of the window it sits in, so Tab reaches its controls.
 TEST_F(FeatureTemplatesTest, TemplatesAreCaptionlessChildrenInTheSharedFont)
 {
     for (TemplateCase const& c : cases()) {
         SCOPED_TRACE(c.name);
         DialogResource const* d = resources.dialog(c.id);
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->style, DWORD { WS_CHILD | DS_SETFONT });
+        EXPECT_EQ(d->style, DWORD { WS_CHILD | DS_SETFONT | DS_CONTROL });
         EXPECT_EQ(d->caption, "");
         EXPECT_EQ(d->font_face, "Trebuchet MS");
         EXPECT_EQ(d->font_points, 8);

@@ -1,9 +1,10 @@
-// Keys through a real X server into a dialog of the framework: XTest presses reach the X11
+// Keys through a real X server into dialogs of the framework: XTest presses reach the X11
 // presenter, the message filter (CDialog::PreTranslateMessage, IsDialogMessage) and the real
 // controls, as a user's keyboard does. The test process plays the program and the user.
 #include "platform/display/tests/DisplayFixture.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/display/x11/X11Presenter.h"
+#include "platform/display/x11/tests/TabSweep.h"
 #include "platform/display/x11/tests/TestDesktop.h"
 #include "platform/display/x11/tests/XvfbServer.h"
 #include "platform/framework/Afx.h"
@@ -342,4 +343,237 @@ TEST_F(DialogKeysOnX11, FileDialogNameFieldTakesAPathWiderThanItself)
     EXPECT_EQ(answer, TRUE);
     EXPECT_EQ(std::string(file), path);
     std::filesystem::remove_all(folder.parent_path());
+}
+
+namespace {
+
+// A dialog that counts its OK and Cancel instead of obeying them, and the commands its
+// controls send.
+class CountingDialog : public CDialog {
+public:
+    CountingDialog(char const* name, std::string& notes)
+        : m_name(name)
+        , m_notes(notes)
+    {
+    }
+
+    void OnOK() override { m_notes += m_name + ".OnOK "; }
+    void OnCancel() override { m_notes += m_name + ".OnCancel "; }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        int const id = LOWORD(wParam);
+        if (id != IDOK && id != IDCANCEL && HIWORD(wParam) == BN_CLICKED)
+            m_notes += m_name + ".clicked " + std::to_string(id) + " ";
+        return CDialog::OnCommand(wParam, lParam);
+    }
+
+private:
+    std::string m_name;
+    std::string& m_notes;
+};
+
+constexpr int window_field = 20;
+constexpr int first_page_button = 30;
+constexpr int page_field = 40;
+constexpr int radio_24 = 41;
+constexpr int radio_5 = 42;
+constexpr int radio_auto = 43;
+constexpr int preamble = 44;
+
+// A window, a host in it and two pages in the host, the host and pages made from DS_CONTROL
+// templates; the second page is hidden, as a page host shows one page at a time.
+class NestedDialogsOnX11 : public DialogKeysOnX11 {
+protected:
+    void SetUp() override
+    {
+        DialogKeysOnX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(window.Create(310, nullptr));
+        ASSERT_TRUE(host.Create(311, &window));
+        ASSERT_TRUE(page.Create(312, &host));
+        ASSERT_TRUE(hidden_page.Create(313, &host));
+        host.ShowWindow(SW_SHOW);
+        page.ShowWindow(SW_SHOW);
+        window.SetWindowPos(nullptr, 360, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        window.ShowWindow(SW_SHOW);
+        settle();
+        XSetInputFocus(user, presenter->x_window_of(window.m_hWnd), RevertToPointerRoot, CurrentTime);
+        settle();
+    }
+
+    void TearDown() override
+    {
+        for (CDialog* d : { static_cast<CDialog*>(&hidden_page), static_cast<CDialog*>(&page),
+                 static_cast<CDialog*>(&host), static_cast<CDialog*>(&window) }) {
+            if (d->m_hWnd)
+                d->DestroyWindow();
+        }
+        DialogKeysOnX11::TearDown();
+    }
+
+    std::vector<std::string> sweep()
+    {
+        return tab_sweep::run(window.m_hWnd, [this](char const* key) { keys({ key }); });
+    }
+
+    bool checked(int id) { return page.IsDlgButtonChecked(id) == BST_CHECKED; }
+
+    std::string notes;
+    CountingDialog window { "window", notes };
+    CountingDialog host { "host", notes };
+    CountingDialog page { "page", notes };
+    CountingDialog hidden_page { "hidden", notes };
+};
+
+}
+
+// DS_CONTROL makes a child dialog a control parent without a caption.
+TEST_F(NestedDialogsOnX11, ControlTemplatesMakeCaptionlessControlParents)
+{
+    for (CDialog* d : { static_cast<CDialog*>(&host), static_cast<CDialog*>(&page) }) {
+        EXPECT_TRUE(::GetWindowLong(d->m_hWnd, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+        EXPECT_FALSE(::GetWindowLong(d->m_hWnd, GWL_STYLE) & WS_CAPTION);
+    }
+}
+
+// Tab goes round the window, the host's buttons and the shown page as one dialog, wherever
+// the focus starts; the hidden page, a hidden and a disabled control are left out, and the
+// radio group is one stop at its checked button.
+TEST_F(NestedDialogsOnX11, TabWalksTheWindowHostAndShownPageAsOne)
+{
+    HWND const stops[] = { ::GetDlgItem(window.m_hWnd, window_field), ::GetDlgItem(window.m_hWnd, IDOK),
+        ::GetDlgItem(window.m_hWnd, IDCANCEL), ::GetDlgItem(host.m_hWnd, first_page_button),
+        ::GetDlgItem(host.m_hWnd, 31), ::GetDlgItem(page.m_hWnd, page_field), ::GetDlgItem(page.m_hWnd, radio_24),
+        ::GetDlgItem(page.m_hWnd, preamble) };
+    EXPECT_EQ(tab_sweep::expected_stops(window.m_hWnd), std::vector<HWND>(std::begin(stops), std::end(stops)));
+    for (std::string const& failure : sweep())
+        ADD_FAILURE() << failure;
+
+    // From a control of the page, Tab leaves the page for the window's first control.
+    ::SetFocus(::GetDlgItem(page.m_hWnd, preamble));
+    keys({ "Tab" });
+    EXPECT_EQ(::GetFocus(), stops[0]);
+    keys({ "Shift+Tab" });
+    EXPECT_EQ(::GetFocus(), stops[7]);
+
+    // A push button looks like the default one while it has the focus, and gives that look
+    // back when Tab leaves it for the page.
+    ::SetFocus(stops[3]);
+    keys({ "Tab" });
+    ASSERT_EQ(::GetFocus(), stops[4]);
+    EXPECT_TRUE(::SendMessage(stops[4], WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    keys({ "Tab" });
+    ASSERT_EQ(::GetFocus(), stops[5]);
+    EXPECT_TRUE(::SendMessage(stops[4], WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON);
+}
+
+// Tab enters a radio group on its checked button and the next Tab leaves the group; the
+// arrows move and check inside it, pass over the label in it, and never leave it.
+TEST_F(NestedDialogsOnX11, RadioGroupIsOneStopAtItsCheckedButton)
+{
+    ::CheckRadioButton(page.m_hWnd, radio_24, radio_auto, radio_5);
+    for (std::string const& failure : sweep())
+        ADD_FAILURE() << failure;
+
+    ::SetFocus(::GetDlgItem(page.m_hWnd, page_field));
+    keys({ "Tab" });
+    ASSERT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, radio_5));
+    keys({ "Down" });
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, radio_auto));
+    EXPECT_TRUE(checked(radio_auto));
+    EXPECT_FALSE(checked(radio_5));
+    keys({ "Down" });
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, radio_24)) << "the arrows wrap inside the group";
+    EXPECT_TRUE(checked(radio_24));
+    keys({ "Up" });
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, radio_auto));
+    keys({ "Tab" });
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, preamble)) << "one Tab leaves the group";
+    keys({ "Shift+Tab" });
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, radio_auto)) << "back on the checked button";
+}
+
+// Enter and Escape go to the dialog that holds the focus, not to the window navigation runs
+// in: a page's field gives them to the page, the host's push button is clicked by Enter, and
+// the window's own field gives them to the window.
+TEST_F(NestedDialogsOnX11, EnterAndEscapeGoToTheInnermostDialog)
+{
+    struct Case {
+        char const* name;
+        CDialog* holder;
+        int control;
+        char const* key;
+        char const* notes;
+    };
+    Case const cases[] = {
+        { "page field, Return", &page, page_field, "Return", "page.OnOK " },
+        { "page field, Escape", &page, page_field, "Escape", "page.OnCancel " },
+        { "host button, Return", &host, first_page_button, "Return", "host.clicked 30 " },
+        { "host button, Escape", &host, first_page_button, "Escape", "host.OnCancel " },
+        { "window field, Return", &window, window_field, "Return", "window.OnOK " },
+        { "window field, Escape", &window, window_field, "Escape", "window.OnCancel " },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::SetFocus(::GetDlgItem(c.holder->m_hWnd, c.control));
+        settle();
+        notes.clear();
+        keys({ c.key });
+        EXPECT_EQ(notes, c.notes);
+    }
+}
+
+// Access keys act over the window, the host and the shown page as one: Alt+letter clicks a
+// push button, focuses and checks a radio button, takes a label's key to the field after it;
+// a key two controls share moves the focus between them; the letter alone acts when the
+// focused control takes no characters.
+TEST_F(NestedDialogsOnX11, AccessKeysReachTheirControlsAcrossNestedDialogs)
+{
+    struct Case {
+        char const* name;
+        CDialog* from_holder;
+        int from;
+        std::vector<std::string> keys;
+        CDialog* to_holder;
+        int to;
+        char const* notes;
+    };
+    Case const cases[] = {
+        { "a push button is clicked, the focus stays", &page, page_field, { "Alt+f" }, &page, page_field,
+            "host.clicked 30 " },
+        { "a label's key focuses the field after it", &window, window_field, { "Alt+n" }, &page, page_field, "" },
+        { "a radio button is focused and checked", &window, window_field, { "Alt+a" }, &page, radio_auto,
+            "page.clicked 43 " },
+        { "a shared key moves the focus, clicking nothing", &window, window_field, { "Alt+s" }, &host, 31, "" },
+        { "a shared key, pressed again", &window, window_field, { "Alt+s", "Alt+s" }, &page, preamble, "" },
+        { "a shared key, round again", &window, window_field, { "Alt+s", "Alt+s", "Alt+s" }, &host, 31, "" },
+        { "the letter alone from a push button", &host, first_page_button, { "a" }, &page, radio_auto,
+            "page.clicked 43 " },
+        { "a key only a hidden page has", &window, window_field, { "Alt+h" }, &window, window_field, "" },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::CheckRadioButton(page.m_hWnd, radio_24, radio_auto, radio_24);
+        ::CheckDlgButton(page.m_hWnd, preamble, BST_UNCHECKED);
+        ::SetFocus(::GetDlgItem(c.from_holder->m_hWnd, c.from));
+        settle();
+        notes.clear();
+        keys(c.keys);
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(c.to_holder->m_hWnd, c.to));
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_EQ(checked(radio_auto), c.to == radio_auto);
+        EXPECT_FALSE(checked(preamble));
+    }
+
+    // In a field, the letter is typed.
+    ::SetFocus(::GetDlgItem(page.m_hWnd, page_field));
+    settle();
+    ASSERT_TRUE(desktop->type_text("a"));
+    settle();
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(page.m_hWnd, page_field));
+    EXPECT_FALSE(checked(radio_auto));
+    char text[64] {};
+    ::GetDlgItemText(page.m_hWnd, page_field, text, sizeof text);
+    EXPECT_EQ(std::string(text), "a");
 }
