@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <poll.h>
@@ -25,21 +27,21 @@ struct ToolRun {
     std::string err;
 };
 
-inline std::string drain(int fd)
+// Everything written to `fd` up to its end, which comes as the tool ends; false in `ended` when
+// the deadline came first (a tool that hangs), and its test then fails on that.
+inline std::string drain(int fd, std::chrono::steady_clock::time_point deadline, bool& ended)
 {
-    // To the pipe's end, which comes as the tool ends; a tool that hangs stops the read at the
-    // bound, and its test then fails on what the tool left unsaid.
-    auto const deadline = std::chrono::steady_clock::now() + platform::testing::kGenerousBound;
     std::string text;
     char buffer[4096];
-    for (;;) {
-        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd readable { fd, POLLIN, 0 };
-        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-            break;
+    ended = false;
+    while (platform::testing::bounded_waits_detail::readable_before(fd, deadline)) {
         ssize_t const n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0)
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ended = n == 0;
             break;
+        }
         text.append(buffer, std::size_t(n));
     }
     ::close(fd);
@@ -47,7 +49,9 @@ inline std::string drain(int fd)
 }
 
 // The outputs are small, so reading one pipe after the other cannot block the tool. The status
-// is -1 when the tool did not exit by itself (a signal, or past the bound).
+// is -1 when the tool did not exit by itself (a signal, or past the bound) or its output did not
+// end within the bound: a run is judged on all it said or not at all. The bound is generous,
+// for a machine running many tests beside it.
 inline ToolRun run_wlansim(std::vector<std::string> args)
 {
     args.insert(args.begin(), WLANSIM_PATH);
@@ -68,10 +72,14 @@ inline ToolRun run_wlansim(std::vector<std::string> args)
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
-    r.out = drain(out[0]);
-    r.err = drain(err[0]);
-    auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "wlansim");
-    r.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+    auto const deadline = std::chrono::steady_clock::now() + 2 * platform::testing::kGenerousBound;
+    bool out_ended = false, err_ended = false;
+    r.out = drain(out[0], deadline, out_ended);
+    r.err = drain(err[0], deadline, err_ended);
+    auto const left = std::max(std::chrono::milliseconds(1),
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+    auto const status = platform::testing::child_status_within(pid, left, "wlansim");
+    r.status = status && WIFEXITED(*status) && out_ended && err_ended ? WEXITSTATUS(*status) : -1;
     return r;
 }
 
@@ -100,12 +108,16 @@ inline std::vector<pid_t> start_all(std::vector<std::vector<std::string>> runs)
     return pids;
 }
 
-// How many of the tools said done (exit 0), each waited for within the bound.
+// How many of the tools said done (exit 0), all waited for within one bound. A crowd of tools
+// shares the machine's cores with whatever else runs, so its bound is that of a few single runs.
 inline int count_done(std::vector<pid_t> const& pids)
 {
+    auto const deadline = std::chrono::steady_clock::now() + 4 * platform::testing::kGenerousBound;
     int done = 0;
     for (pid_t pid : pids) {
-        auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "wlansim");
+        auto const left = std::max(std::chrono::milliseconds(1),
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+        auto const status = platform::testing::child_status_within(pid, left, "wlansim");
         done += status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     }
     return done;

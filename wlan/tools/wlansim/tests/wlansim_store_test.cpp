@@ -151,12 +151,13 @@ TEST_F(StoreWriters, TheLibrarySavingBesideTwentyToolsLosesNothing)
             set_profile(&p);
         }
     });
-    platform::testing::join_within(program, "the program's saving thread");
+    platform::testing::join_within(program, 4 * platform::testing::kGenerousBound, "the program's saving thread");
     EXPECT_EQ(count_done(tools), 20);
     EXPECT_EQ(saved, 10);
     library.bind<PFN_VXWL_DeInitial>("VXWL_DeInitial")();
 
     ToolRun const profiles = run_wlansim({ "profiles" });
+    ASSERT_EQ(profiles.status, 0) << profiles.err;
     auto const listed = listed_profiles(profiles);
     for (int i = 0; i < 20; ++i)
         EXPECT_TRUE(listed.count("tool" + std::to_string(i))) << i << "\n" << profiles.out;
@@ -289,7 +290,10 @@ protected:
             ++present;
             EXPECT_EQ(found->second, 1024) << name << "\n" << profiles.out;
         }
-        EXPECT_EQ(present, one_required ? 1 : present) << profiles.out;
+        std::string files;
+        for (auto const& entry : fs::directory_iterator(m_store))
+            files += " " + entry.path().filename().string() + "(" + std::to_string(entry.is_regular_file() ? entry.file_size() : 0) + ")";
+        EXPECT_EQ(present, one_required ? 1 : present) << profiles.out << profiles.err << "\nstore:" << files;
         EXPECT_LE(present, 1) << profiles.out;
         EXPECT_EQ(listed.count("Neighbour"), 1u) << profiles.out;
         for (auto const& name : names) {
@@ -297,7 +301,9 @@ protected:
                 continue;
             ToolRun const add = run_wlansim({ "profile-add", name, "ssid=" + name });
             EXPECT_EQ(add.status, 0) << add.err;
-            auto const after = listed_profiles(run_wlansim({ "profiles" }));
+            ToolRun const again = run_wlansim({ "profiles" });
+            ASSERT_EQ(again.status, 0) << again.err;
+            auto const after = listed_profiles(again);
             auto const added = after.find(name);
             ASSERT_NE(added, after.end()) << name;
             EXPECT_EQ(added->second, 0) << name << " inherited a PAC list";
