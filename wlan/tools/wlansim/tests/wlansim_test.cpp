@@ -2,7 +2,7 @@
 // own words and leave the log alone; accepted ones land in the log and show in `list`; what the
 // store holds is printed as data.
 #include <gtest/gtest.h>
-#include "platform/user/BoundedWaits.h"
+#include "wlan/tools/wlansim/tests/WlansimRun.h"
 #include "wlan/profile/ProfileFields.h"
 #include "wlan/sim/Certificates.h"
 #include "wlan/sim/ProfileStore.h"
@@ -24,32 +24,7 @@ extern char** environ;
 
 namespace {
 
-struct ToolRun {
-    int status { -1 };
-    std::string out;
-    std::string err;
-};
-
-std::string drain(int fd)
-{
-    // To the pipe's end, which comes as the tool ends; a tool that hangs stops the read at the
-    // bound, and its test then fails on what the tool left unsaid.
-    auto const deadline = std::chrono::steady_clock::now() + platform::testing::kGenerousBound;
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd readable { fd, POLLIN, 0 };
-        if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-            break;
-        ssize_t const n = ::read(fd, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        text.append(buffer, std::size_t(n));
-    }
-    ::close(fd);
-    return text;
-}
+using namespace wlansim_testing;
 
 class WlansimTest : public ::testing::Test {
 protected:
@@ -63,33 +38,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
-    // The outputs are small, so reading one pipe after the other cannot block the tool.
-    ToolRun run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), WLANSIM_PATH);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int out[2], err[2];
-        EXPECT_EQ(::pipe(out), 0);
-        EXPECT_EQ(::pipe(err), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-        pid_t pid = 0;
-        ToolRun r;
-        EXPECT_EQ(::posix_spawn(&pid, WLANSIM_PATH, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ::close(err[1]);
-        r.out = drain(out[0]);
-        r.err = drain(err[0]);
-        auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "wlansim");
-        r.status = status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-        return r;
-    }
+    ToolRun run(std::vector<std::string> args) { return run_wlansim(std::move(args)); }
     std::string log()
     {
         std::ifstream in(m_folder + "/store/live.cmd");
@@ -164,37 +113,6 @@ TEST_F(WlansimTest, ProfilesListsWhatProfileAddStoresAndTheActiveName)
     EXPECT_EQ(run({ "profiles", "x" }).status, 2);
     EXPECT_EQ(run({ "profile-add", "Long", "ssid=L", "key=" + std::string(65, 'a') }).status, 2);
     EXPECT_EQ(log(), "");
-}
-
-// Tools started at once, each waited for within the bound: how many said done (exit 0). The
-// crowd skips the leak check at exit (the single runs above make it), which costs each tool
-// about as much as its work.
-int all_done(std::vector<std::vector<std::string>> runs)
-{
-    char const* asan = std::getenv("ASAN_OPTIONS");
-    std::string const kept = asan ? asan : "";
-    ::setenv("ASAN_OPTIONS", (kept.empty() ? std::string("detect_leaks=0") : kept + ":detect_leaks=0").c_str(), 1);
-    std::vector<pid_t> pids;
-    for (auto& args : runs) {
-        args.insert(args.begin(), WLANSIM_PATH);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        EXPECT_EQ(::posix_spawn(&pid, WLANSIM_PATH, nullptr, nullptr, argv.data(), environ), 0);
-        pids.push_back(pid);
-    }
-    if (asan)
-        ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
-    else
-        ::unsetenv("ASAN_OPTIONS");
-    int done = 0;
-    for (pid_t pid : pids) {
-        auto const status = platform::testing::child_status_within(pid, platform::testing::kGenerousBound, "wlansim");
-        done += status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
-    }
-    return done;
 }
 
 // Writers started at once wait for each other: every one's change is kept, each with its own ID.
