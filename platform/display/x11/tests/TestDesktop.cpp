@@ -364,7 +364,76 @@ std::string TestDesktop::title_of(unsigned long window)
         title = name;
         XFree(name);
     }
+    if (!title.empty())
+        return title;
+    // A manager's frame: the title of the client inside.
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned inside = 0;
+    if (XQueryTree(m_user, window, &root, &parent, &children, &inside) && parent == DefaultRootWindow(m_user)) {
+        for (unsigned i = 0; title.empty() && i < inside; ++i)
+            title = title_of(children[i]);
+    }
+    if (children)
+        XFree(children);
     return title;
+}
+
+unsigned long TestDesktop::window_titled(std::string const& title)
+{
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!m_user || !XQueryTree(m_user, DefaultRootWindow(m_user), &root, &parent, &children, &count))
+        return 0;
+    std::vector<Window> candidates(children, children + count);
+    if (children)
+        XFree(children);
+    for (std::size_t i = 0; i < count; ++i) {
+        Window* inner = nullptr;
+        unsigned inner_count = 0;
+        if (XQueryTree(m_user, candidates[i], &root, &parent, &inner, &inner_count))
+            candidates.insert(candidates.end(), inner, inner + inner_count);
+        if (inner)
+            XFree(inner);
+    }
+    for (Window w : candidates) {
+        char* name = nullptr;
+        bool const named = XFetchName(m_user, w, &name) && name;
+        if (name)
+            XFree(name);
+        // Only a window named itself: a frame borrows its client's title.
+        if (named && title_of(w) == title)
+            return w;
+    }
+    return 0;
+}
+
+bool TestDesktop::window_rect(unsigned long window, int rect[4], bool* viewable)
+{
+    XWindowAttributes attributes {};
+    if (!m_user || !XGetWindowAttributes(m_user, window, &attributes))
+        return false;
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    if (!XTranslateCoordinates(m_user, window, DefaultRootWindow(m_user), 0, 0, &x, &y, &child))
+        return false;
+    rect[0] = x;
+    rect[1] = y;
+    rect[2] = x + attributes.width;
+    rect[3] = y + attributes.height;
+    if (viewable)
+        *viewable = attributes.map_state == IsViewable;
+    return true;
+}
+
+void TestDesktop::serve_while_waiting(int connection, std::function<void()> take)
+{
+    m_served_connection = connection;
+    m_serve = std::move(take);
 }
 
 bool TestDesktop::window_shown(std::string const& title)
@@ -410,16 +479,22 @@ std::vector<unsigned long> TestDesktop::wait_for_new_windows(std::vector<unsigne
 
 void TestDesktop::take_events(int wait_ms)
 {
-    pollfd fds[2] = { { ConnectionNumber(m_user), POLLIN, 0 }, { m_tray->connection_number(), POLLIN, 0 } };
-    int const watched = m_tray->connection_number() >= 0 ? 2 : 1;
+    pollfd fds[3] = { { ConnectionNumber(m_user), POLLIN, 0 }, { -1, POLLIN, 0 }, { -1, POLLIN, 0 } };
+    nfds_t watched = 1;
+    if (m_tray->connection_number() >= 0)
+        fds[watched++].fd = m_tray->connection_number();
+    if (m_served_connection >= 0)
+        fds[watched++].fd = m_served_connection;
     if (XPending(m_user) == 0)
-        ::poll(fds, static_cast<nfds_t>(watched), wait_ms);
+        ::poll(fds, watched, wait_ms);
     while (XPending(m_user) > 0) {
         XEvent event;
         XNextEvent(m_user, &event);
     }
     if (m_tray->running())
         m_tray->handle_requests();
+    if (m_serve)
+        m_serve();
 }
 
 template<typename Condition>

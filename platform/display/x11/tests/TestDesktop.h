@@ -6,6 +6,7 @@
 // type, so tests outside the X11 presenter's folder can use it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,9 +76,20 @@ public:
     // empty when they cannot be read.
     std::vector<long> screen_row(int x, int y, int width);
 
-    // The viewable top-level windows, in the server's stacking order.
+    // The viewable top-level windows, in the server's stacking order (under a window manager,
+    // its frames).
     std::vector<unsigned long> top_level_windows();
+    // A window's title; a manager's frame, which has none, shows its client's.
     std::string title_of(unsigned long window);
+    // The program's window of that title, viewable or not: a child of the root or of a
+    // manager's frame; 0 when there is none.
+    unsigned long window_titled(std::string const& title);
+    // The window's rectangle in root coordinates (left, top, right, bottom), and whether it is
+    // viewable; false when the window is gone.
+    bool window_rect(unsigned long window, int rect[4], bool* viewable = nullptr);
+    // Another client the waits keep serving: `take` runs whenever the waits take their own
+    // events, and events on `connection` wake them. A window manager of the test runs so.
+    void serve_while_waiting(int connection, std::function<void()> take);
     bool window_shown(std::string const& title);
     bool wait_for_window(std::string const& title, int timeout_ms);
     bool wait_until_no_window(std::string const& title, int timeout_ms);
@@ -99,4 +111,6 @@ private:
     _XDisplay* m_user {};
     std::unique_ptr<TestTrayManager> m_tray;
     std::unique_ptr<XTestCalls> m_xtest;
+    int m_served_connection { -1 };
+    std::function<void()> m_serve;
 };
