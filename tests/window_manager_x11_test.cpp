@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -160,3 +162,146 @@ INSTANTIATE_TEST_SUITE_P(Ways, ZorvelUnderAManager,
     ::testing::Values(Journey { "TrayDoubleClick", Way::TrayDoubleClick },
         Journey { "TrayOpenConfiguration", Way::TrayOpenConfiguration }, Journey { "SecondStart", Way::SecondStart }),
     [](::testing::TestParamInfo<Journey> const& info) { return std::string(info.param.name); });
+
+// The same journey under openbox, a real window manager, started on the test's server. The
+// task bar's requests go to openbox as a task bar sends them; the program's requests
+// (activation, mapping back) go as the program sends them. The test says, in its properties,
+// which requests openbox honoured: minimising asked by a task bar, the program's activation
+// or mapping back of a minimised window, and a maximise of a fixed-size window, which changes
+// no size.
+namespace {
+
+// How long the journey looks for the activation to give the focus, before it says it did not.
+constexpr int kFocusObservationMs = 5000;
+
+class ZorvelUnderOpenbox : public ProgramOnX11 {
+protected:
+    void SetUp() override
+    {
+        ProgramOnX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        std::string const openbox = find_openbox();
+        if (openbox.empty())
+            GTEST_SKIP() << "openbox is not installed";
+        // Openbox's own settings folder, empty: its defaults, not a user's configuration.
+        fs::create_directories(work + "/config");
+        manager_pid = ::fork();
+        if (manager_pid == 0) {
+            ::setenv("DISPLAY", server->display().c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (work + "/config").c_str(), 1);
+            ::setenv("HOME", work.c_str(), 1);
+            int const fd = ::open((work + "/openbox.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            if (fd < 0 || ::dup2(fd, 1) < 0 || ::dup2(fd, 2) < 0)
+                ::_exit(126);
+            ::execl(openbox.c_str(), openbox.c_str(), "--sm-disable", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(manager_pid, 0);
+        ASSERT_TRUE(desktop->wait_for_window_manager(kWindowTimeoutMs)) << "openbox did not take the screen\n" << log();
+    }
+
+    void TearDown() override
+    {
+        ProgramOnX11::TearDown();
+        if (manager_pid > 0)
+            platform::testing::kill_and_reap(manager_pid);
+    }
+
+    static std::string find_openbox()
+    {
+        for (char const* folder : { "/usr/bin", "/usr/local/bin" }) {
+            std::string const path = std::string(folder) + "/openbox";
+            if (::access(path.c_str(), X_OK) == 0)
+                return path;
+        }
+        return {};
+    }
+
+    std::string log() const
+    {
+        std::ifstream in(work + "/openbox.log");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Waits until the window's rectangle and whether it is viewable are as asked.
+    bool wait_for_place(unsigned long window, int const expected[4], bool shown)
+    {
+        return desktop->wait_until(
+            [&] {
+                int r[4] {};
+                bool viewable = false;
+                return desktop->window_rect(window, r, &viewable) && viewable == shown
+                    && (!shown || std::equal(r, r + 4, expected));
+            },
+            kWindowTimeoutMs);
+    }
+
+    pid_t manager_pid { -1 };
+};
+
+}
+
+TEST_F(ZorvelUnderOpenbox, AMinimisedConfigurationWindowComesBackAtItsPlace)
+{
+    ASSERT_TRUE(desktop->start_tray());
+    environment.emplace_back("ZORVEL_TRACE_WINDOW_STATES", "1");
+    start("Zorvel", { "-s" });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_icon(0, 1, 2));
+    ASSERT_TRUE(desktop->wait_for_window(kConfigurationCaption, kWindowTimeoutMs)) << trace();
+    unsigned long const window = desktop->window_titled(kConfigurationCaption);
+    ASSERT_NE(window, 0ul);
+    ASSERT_TRUE(desktop->wait_until([&] { return desktop->framed(window); }, kWindowTimeoutMs)) << "openbox did not frame the window";
+    int placed[4] {};
+    ASSERT_TRUE(desktop->window_rect(window, placed));
+
+    std::string const minimised = std::string("window minimised: \"") + kConfigurationCaption + "\"";
+    std::string const restored = std::string("window restored: \"") + kConfigurationCaption + "\"";
+    std::vector<std::string> honoured;
+    // Minimised by a task bar's request, the program following; then brought back, first by a
+    // double click on the tray icon, then by a second start. Before the second minimise a task
+    // bar asks to maximise the fixed-size window: openbox handles the requests in order, so
+    // the window that comes back shows what the maximise did.
+    for (char const* way : { "tray double click", "second start" }) {
+        SCOPED_TRACE(way);
+        bool const second = std::string(way) == "second start";
+        if (second) {
+            ASSERT_TRUE(desktop->ask_maximise(window));
+        }
+        std::size_t const from = trace().size();
+        ASSERT_TRUE(desktop->ask_iconify(window));
+        ASSERT_TRUE(wait_for_trace(minimised, kWindowTimeoutMs, from)) << "the program did not follow\n" << trace().substr(from);
+        ASSERT_TRUE(wait_for_place(window, placed, false)) << "openbox did not minimise the window";
+        if (!second)
+            honoured.push_back("minimise asked by a task bar (WM_CHANGE_STATE)");
+        std::size_t const since = trace().find(minimised, from);
+        if (!second) {
+            ASSERT_TRUE(desktop->click_icon(0, 1, 2));
+        } else {
+            pid_t const first = pid;
+            start("Zorvel", {});
+            ASSERT_GT(pid, 0);
+            EXPECT_EQ(wait_exit(kExitTimeoutMs), 0) << "the second start did not end by itself";
+            pid = first;
+        }
+        ASSERT_TRUE(wait_for_trace(restored, kWindowTimeoutMs, since)) << trace().substr(since);
+        EXPECT_TRUE(wait_for_place(window, placed, true)) << "the window did not come back at its place and size";
+        // Told, not required: a manager may keep the focus where it was.
+        bool const focused = desktop->wait_until([&] { return desktop->active_window() == window; }, kFocusObservationMs);
+        honoured.push_back(std::string("the program's activation after a ") + way + ": restored at its place"
+            + (focused ? ", made active" : ", not made active"));
+        if (second)
+            honoured.push_back("maximise of a fixed-size window: no change of size or place");
+    }
+
+    std::string summary;
+    for (auto const& request : honoured)
+        summary += (summary.empty() ? "" : "; ") + request;
+    RecordProperty("openbox_honoured", summary);
+    std::printf("openbox honoured: %s\n", summary.c_str());
+    EXPECT_EQ(wait_exit(0), -1) << "the program ended";
+}

@@ -430,6 +430,84 @@ bool TestDesktop::window_rect(unsigned long window, int rect[4], bool* viewable)
     return true;
 }
 
+bool TestDesktop::wait_for_window_manager(int timeout_ms)
+{
+    Atom const selection = XInternAtom(m_user, "WM_S0", False);
+    Atom const check = XInternAtom(m_user, "_NET_SUPPORTING_WM_CHECK", False);
+    return wait_until(
+        [&] {
+            if (XGetSelectionOwner(m_user, selection) == None)
+                return false;
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(m_user, DefaultRootWindow(m_user), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                &after, &data);
+            bool const announced = data && count == 1;
+            if (data)
+                XFree(data);
+            return announced;
+        },
+        timeout_ms);
+}
+
+bool TestDesktop::ask_iconify(unsigned long window)
+{
+    if (!m_user || !XIconifyWindow(m_user, window, DefaultScreen(m_user)))
+        return false;
+    XSync(m_user, False);
+    return true;
+}
+
+bool TestDesktop::ask_maximise(unsigned long window)
+{
+    if (!m_user)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_user, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(m_user, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = static_cast<long>(XInternAtom(m_user, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 2; // a pager or task bar asks
+    XSendEvent(m_user, DefaultRootWindow(m_user), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(m_user, False);
+    return true;
+}
+
+unsigned long TestDesktop::active_window()
+{
+    if (!m_user)
+        return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_user, DefaultRootWindow(m_user), XInternAtom(m_user, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+        XA_WINDOW, &type, &format, &count, &after, &data);
+    unsigned long const active = data && format == 32 && count == 1 ? reinterpret_cast<unsigned long*>(data)[0] : 0;
+    if (data)
+        XFree(data);
+    return active;
+}
+
+bool TestDesktop::framed(unsigned long window)
+{
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool const known = m_user && XQueryTree(m_user, window, &root, &parent, &children, &count);
+    if (children)
+        XFree(children);
+    return known && parent != root;
+}
+
 void TestDesktop::serve_while_waiting(int connection, std::function<void()> take)
 {
     m_served_connection = connection;
@@ -496,21 +574,3 @@ void TestDesktop::take_events(int wait_ms)
     if (m_serve)
         m_serve();
 }
-
-template<typename Condition>
-bool TestDesktop::wait_until(Condition condition, int timeout_ms)
-{
-    if (!connected())
-        return false;
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        take_events(0);
-        if (condition())
-            return true;
-        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        take_events(static_cast<int>(std::min<long long>(left.count(), slice_ms)));
-    }
-}
-
