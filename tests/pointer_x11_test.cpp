@@ -5,11 +5,13 @@
 // and the in-place edit's Cancel leave no capture behind, so the next click on a tab switches
 // the page; a right click at the tray's corner picks no
 // command. Every wait is bounded; nothing sleeps.
-#include "ProgramOnX11.h"
+#include "ClickSweep.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ std::string language_text(std::string const& key)
     return {};
 }
 
-class HotvanePointer : public ProgramOnX11 {
+class HotvanePointer : public ClickSweep {
 protected:
     // Starts the program in the tray and opens its sheet with a double click on the icon.
     void open_sheet()
@@ -229,66 +231,6 @@ TEST_F(HotvanePointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
     EXPECT_EQ(wait_exit(0), -1) << "the program ended";
 }
 
-namespace {
-
-struct TreeWindow {
-    int depth {};
-    std::string handle;
-    std::string cls;
-    int id {};
-    int rect[4] {};
-    bool visible {};
-    bool enabled {};
-    std::string text;
-    std::string parent; // handle
-};
-
-std::vector<TreeWindow> parse_tree(std::vector<std::string> const& lines)
-{
-    std::vector<TreeWindow> windows;
-    std::vector<std::string> ancestors;
-    for (auto const& line : lines) {
-        auto const f = platform::display::testing::split_fields(line);
-        if (f.size() < 7 || f[0] != "window")
-            continue;
-        TreeWindow w;
-        w.depth = std::atoi(f[1].c_str());
-        w.handle = f[2];
-        w.cls = f[3];
-        w.id = std::atoi(f[4].c_str());
-        if (std::sscanf(f[5].c_str(), "%d,%d,%d,%d", &w.rect[0], &w.rect[1], &w.rect[2], &w.rect[3]) != 4)
-            continue;
-        w.visible = f[6][0] == 'V';
-        w.enabled = f[6].size() > 1 && f[6][1] == 'E';
-        w.text = f.size() > 7 ? f[7] : "";
-        ancestors.resize(static_cast<std::size_t>(w.depth));
-        w.parent = w.depth > 0 ? ancestors.back() : std::string();
-        ancestors.push_back(w.handle);
-        windows.push_back(w);
-    }
-    return windows;
-}
-
-bool inside(int const r[4], int x, int y)
-{
-    return x >= r[0] && x < r[2] && y >= r[1] && y < r[3];
-}
-
-bool contains(int const outer[4], int const inner[4])
-{
-    return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
-}
-
-// A Button that frames siblings is a group box: transparent to the pointer.
-bool frames_siblings(TreeWindow const& w, std::vector<TreeWindow> const& siblings)
-{
-    if (w.cls != "Button")
-        return false;
-    return std::any_of(siblings.begin(), siblings.end(), [&](TreeWindow const& s) { return s.handle != w.handle && contains(w.rect, s.rect); });
-}
-
-}
-
 // Every visible, enabled control of every page of the sheet takes a real press at a point that
 // no sibling above it covers; the program reports the press at that control (or a child of it,
 // a list's header); the pointer leaves before the release, so nothing acts. Statics and group
@@ -296,7 +238,9 @@ bool frames_siblings(TreeWindow const& w, std::vector<TreeWindow> const& sibling
 // the pages does with a click on each tab.
 TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
 {
+    auto const started = std::chrono::steady_clock::now();
     open_sheet();
+    std::set<int> const notifying = notifying_statics(ACCESSPOINT_RESOURCES_DIR);
     std::size_t const pages = tab_texts().size();
     std::vector<std::string> seen_pages;
     int pressed = 0;
@@ -313,67 +257,17 @@ TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
         auto const page_window = std::find_if(windows.begin(), windows.end(),
             [&](TreeWindow const& w) { return w.parent == sheet->handle && w.cls == "#32770" && w.visible; });
         ASSERT_NE(page_window, windows.end());
-        std::vector<TreeWindow> controls;
-        for (auto const& w : windows)
-            if (w.parent == page_window->handle)
-                controls.push_back(w);
-        // A point of the page that no control covers: a press there closes a dropped list.
         int empty_x = -1;
         int empty_y = -1;
-        for (int y = page_window->rect[3] - 4; empty_x < 0 && y > page_window->rect[1]; y -= 6)
-            for (int x = page_window->rect[0] + 4; empty_x < 0 && x < page_window->rect[2]; x += 6)
-                if (std::none_of(controls.begin(), controls.end(), [&](TreeWindow const& c) { return c.visible && inside(c.rect, x, y); }))
-                    empty_x = x, empty_y = y;
-        ASSERT_GE(empty_x, 0);
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            TreeWindow const& c = controls[i];
-            if (!c.visible || !c.enabled || c.cls == "Static" || frames_siblings(c, controls))
-                continue;
-            SCOPED_TRACE(c.cls + " " + std::to_string(c.id));
-            // The first point of a grid over the control that no sibling above covers.
-            int px = -1;
-            int py = -1;
-            for (int gy = 1; px < 0 && gy < 8; ++gy) {
-                for (int gx = 1; px < 0 && gx < 8; ++gx) {
-                    int const x = c.rect[0] + (c.rect[2] - c.rect[0]) * (gx % 2 ? 4 + gx / 2 : 4 - gx / 2) / 8;
-                    int const y = c.rect[1] + (c.rect[3] - c.rect[1]) * (gy % 2 ? 4 + gy / 2 : 4 - gy / 2) / 8;
-                    bool covered = false;
-                    for (std::size_t above = 0; above < i; ++above)
-                        covered = covered
-                            || (controls[above].visible && !frames_siblings(controls[above], controls) && inside(controls[above].rect, x, y));
-                    if (!covered)
-                        px = x, py = y;
-                }
-            }
-            ASSERT_GE(px, 0) << "siblings above cover the whole control";
-            std::string expected = c.cls + " id " + std::to_string(c.id);
-            std::size_t const from = trace().size();
-            auto const screen_before = desktop->top_level_windows();
-            ASSERT_TRUE(desktop->press_button(px, py, 1));
-            ASSERT_TRUE(desktop->move_pointer(empty_x, empty_y, 2));
-            ASSERT_TRUE(desktop->release_button(1));
-            std::string const line = "press at " + std::to_string(px) + "," + std::to_string(py) + ": ";
-            ASSERT_TRUE(wait_for_trace(line, kWindowTimeoutMs, from)) << trace().substr(from);
-            std::string const got = trace().substr(trace().find(line, from) + line.size());
-            std::string const where = got.substr(0, got.find('\n'));
-            bool const at_child = std::any_of(windows.begin(), windows.end(), [&](TreeWindow const& w) {
-                return w.parent == c.handle && where == w.cls + " id " + std::to_string(w.id);
-            });
-            EXPECT_TRUE(where == expected || at_child) << "the press went to " << where;
-            ++pressed;
-            if (c.cls == "ComboBox") {
-                // A press on the page's empty area closes the dropped list; the next press
-                // waits until the list has left the screen, with the pointer grab it held.
-                auto const dropped = desktop->wait_for_new_windows(screen_before, kWindowTimeoutMs);
-                ASSERT_TRUE(desktop->click_at(empty_x, empty_y));
-                for (unsigned long w : dropped)
-                    ASSERT_TRUE(desktop->wait_until_gone(w, kWindowTimeoutMs)) << "the dropped list stays";
-            }
-        }
+        ASSERT_TRUE(empty_point(windows, *page_window, empty_x, empty_y));
+        pressed += sweep_children(page_window->handle, empty_x, empty_y,
+            [&](TreeWindow const& c, std::vector<TreeWindow> const& siblings) { return common_exemption(c, siblings, notifying); });
+        ASSERT_FALSE(HasFatalFailure());
     }
     EXPECT_GE(seen_pages.size(), 5u);
     // Each page's buttons, boxes, edits and lists: most of the sheet's controls.
     EXPECT_GE(pressed, 25);
     RecordProperty("pages", static_cast<int>(seen_pages.size()));
     RecordProperty("presses", pressed);
+    RecordProperty("seconds", static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()));
 }
