@@ -7,6 +7,8 @@
 // command. Every wait is bounded; nothing sleeps.
 #include "ClickSweep.h"
 
+#include "wlan/sim/Store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,8 @@ constexpr int kAccessList = 1139;
 constexpr int kInPlaceEdit = 1166;
 constexpr int kCancelButton = 1165;
 constexpr int kStationList = 1001;
+constexpr int kModifyButton = 1164;
+constexpr int kApplyButton = 1157;
 
 std::string language_text(std::string const& key)
 {
@@ -205,6 +209,75 @@ TEST_F(HotvanePointer, AfterADoubleClickOnAnAccessListEntryTheNextClicksLand)
     std::size_t const from = trace().size();
     ASSERT_TRUE(desktop->click_at(x, y));
     EXPECT_TRUE(press_went_to(x, y, "SysTabControl32", from)) << trace();
+    int stations[4] {};
+    EXPECT_TRUE(control_rect(kStationList, stations, kWindowTimeoutMs)) << trace();
+    EXPECT_EQ(selected_tab(), station_tab);
+}
+
+// The entry changed in place as a user does it: a real double click on it, the new address
+// typed over the old in the in-place edit, a click on Modify, a click on Apply; the library's
+// store then holds the new address in place of the old (what VXAP_ReadAccessList returns), and
+// a click on the "Station List" tab switches the page: the list that captured the pointer
+// on the double click kept no capture.
+TEST_F(HotvanePointer, ADoubleClickTypingAndModifyReplaceTheEntryAndApplyStoresIt)
+{
+    {
+        std::ofstream(work + "/store/ap_acl_policy") << "1";
+        std::ofstream list(work + "/store/ap_acl_list", std::ios::binary);
+        list.write("001122334455\0\0", 14);
+    }
+    open_sheet();
+    ASSERT_TRUE(click_tab(1)) << trace();
+    int list[4] {};
+    ASSERT_TRUE(control_rect(kAccessList, list, kWindowTimeoutMs)) << trace();
+    ASSERT_EQ(list_rows(kAccessList, kWindowTimeoutMs), std::vector<std::string> { "00-11-22-33-44-55" });
+
+    ASSERT_TRUE(desktop->click_at(list[0] + 30, list[1] + 8, 1, 2));
+    int edit[4] {};
+    ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs)) << trace();
+    // The edit has the focus and its digits: the old digits erased, the new address typed.
+    ASSERT_TRUE(wait_for_tree_where(
+        [](std::vector<std::string> const& lines) {
+            return std::any_of(lines.begin(), lines.end(), [](std::string const& line) {
+                return line.find("\tEdit\t" + std::to_string(kInPlaceEdit) + "\t") != std::string::npos && line.find("\tVEF\t") != std::string::npos;
+            });
+        },
+        kWindowTimeoutMs))
+        << "the in-place edit has no focus";
+    ASSERT_TRUE(desktop->key_chord("End"));
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(desktop->key_chord("BackSpace"));
+    ASSERT_TRUE(desktop->type_text("A0B1C2D3E4F5"));
+    click_control(kModifyButton);
+    std::vector<std::string> rows;
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            rows = rows_in(lines, kAccessList);
+            return rows == std::vector<std::string> { "A0-B1-C2-D3-E4-F5" };
+        },
+        kWindowTimeoutMs))
+        << "the list shows " << ::testing::PrintToString(rows) << "\n"
+        << trace();
+
+    // Apply stores the list as the library keeps it.
+    click_control(kApplyButton);
+    wlan::sim::Store const store(work + "/store");
+    auto stored = [&] {
+        auto const bytes = store.read("ap_acl_list").value_or(std::vector<std::uint8_t> {});
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_TRUE(wait_for_file(work + "/store", [&] { return stored().rfind("A0B1C2D3E4F5", 0) == 0; },
+        kWindowTimeoutMs))
+        << "stored: " << stored();
+    EXPECT_EQ(stored().find("001122334455"), std::string::npos) << "the old entry stays";
+
+    // A click on the "Station List" tab, the third, switches the page.
+    std::string const station_tab = language_text("IDS_TAB_MACTABLE");
+    auto const edges = tab_left_edges(tab_texts().size());
+    ASSERT_GE(edges.size(), 3u);
+    int tab[4] {};
+    ASSERT_TRUE(control_rect(kTabControl, tab, kWindowTimeoutMs));
+    ASSERT_TRUE(desktop->click_at(edges[2] + 8, tab[1] + 10));
     int stations[4] {};
     EXPECT_TRUE(control_rect(kStationList, stations, kWindowTimeoutMs)) << trace();
     EXPECT_EQ(selected_tab(), station_tab);
