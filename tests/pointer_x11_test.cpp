@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <fstream>
 #include <string>
@@ -281,6 +282,91 @@ TEST_F(HotvanePointer, ADoubleClickTypingAndModifyReplaceTheEntryAndApplyStoresI
     int stations[4] {};
     EXPECT_TRUE(control_rect(kStationList, stations, kWindowTimeoutMs)) << trace();
     EXPECT_EQ(selected_tab(), station_tab);
+}
+
+namespace {
+
+// The screen's pixels inside rectangle `r`, inset by `inset`, row by row.
+std::vector<std::vector<long>> pixels_in(TestDesktop& desktop, int const r[4], int inset)
+{
+    std::vector<std::vector<long>> rows;
+    for (int y = r[1] + inset; y < r[3] - inset; ++y)
+        rows.push_back(desktop.screen_row(r[0] + inset, y, r[2] - r[0] - 2 * inset));
+    return rows;
+}
+
+// The handle of the window that has the focus in a dump, "" when none.
+std::string focused_in(std::vector<std::string> const& lines)
+{
+    for (auto const& line : lines) {
+        auto const f = platform::display::testing::split_fields(line);
+        if (f.size() > 6 && f[0] == "window" && f[6].size() > 2 && f[6][2] == 'F')
+            return f[2];
+    }
+    return {};
+}
+
+}
+
+// The wheel scrolls the list under the pointer, not the focused control: notches over the
+// access list, which does not have the focus, scroll it and leave the focus where it was.
+// A list disabled by the edit in place stays as it is under the wheel.
+TEST_F(HotvanePointer, TheWheelScrollsTheUnfocusedListUnderItAndNotADisabledOne)
+{
+    {
+        std::ofstream(work + "/store/ap_acl_policy") << "1";
+        std::ofstream list(work + "/store/ap_acl_list", std::ios::binary);
+        // Each address ends with a zero, and an empty one ends the list.
+        for (int i = 0; i < 30; ++i) {
+            char entry[14] {};
+            std::snprintf(entry, sizeof entry, "0011223344%02d", i);
+            list.write(entry, 13);
+        }
+        list.write("", 1);
+    }
+    open_sheet();
+    ASSERT_TRUE(click_tab(1)) << trace();
+    int list[4] {};
+    ASSERT_TRUE(control_rect(kAccessList, list, kWindowTimeoutMs)) << trace();
+    ASSERT_EQ(list_rows(kAccessList, kWindowTimeoutMs).size(), 30u);
+    std::string const focus = focused_in(tree_lines(kWindowTimeoutMs));
+    ASSERT_FALSE(focus.empty());
+    auto const list_line = [&](std::vector<std::string> const& lines) {
+        for (auto const& line : lines)
+            if (line.find("\tListBox\t" + std::to_string(kAccessList) + "\t") != std::string::npos)
+                return line;
+        return std::string();
+    };
+    ASSERT_EQ(list_line(tree_lines(kWindowTimeoutMs)).find("\tVEF\t"), std::string::npos) << "the list has the focus";
+
+    // Three notches towards the user over the middle of the list: it shows other rows.
+    auto const before = pixels_in(*desktop, list, 3);
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, -3));
+    EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, list, 3) != before; }, kWindowTimeoutMs))
+        << "the list did not scroll";
+    EXPECT_EQ(focused_in(tree_lines(kWindowTimeoutMs)), focus) << "the wheel moved the focus";
+
+    // Back to the top, then a double click on the first row: the edit in place disables the
+    // list, and the wheel over it changes nothing there.
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, 3));
+    ASSERT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, list, 3) == before; }, kWindowTimeoutMs))
+        << "the list did not scroll back";
+    ASSERT_TRUE(desktop->click_at(list[0] + 30, list[1] + 8, 1, 2));
+    ASSERT_TRUE(wait_for_tree_where([&](std::vector<std::string> const& lines) { return list_line(lines).find("\tVe") != std::string::npos; },
+        kWindowTimeoutMs))
+        << "the list was not disabled";
+    int edit[4] {};
+    ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs));
+    // The rows below the edit in place, as the disabled list shows them.
+    int const below[4] = { list[0], edit[3] + 2, list[2], list[3] };
+    auto const disabled = pixels_in(*desktop, below, 3);
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (below[1] + below[3]) / 2, -3));
+    // The wheel's events have reached the program once a later press has: a press on the edit.
+    std::size_t const from = trace().size();
+    ASSERT_TRUE(desktop->click_at((edit[0] + edit[2]) / 2, (edit[1] + edit[3]) / 2));
+    ASSERT_TRUE(wait_for_trace("Edit id " + std::to_string(kInPlaceEdit), kWindowTimeoutMs, from)) << trace().substr(from);
+    ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs));
+    EXPECT_EQ(pixels_in(*desktop, below, 3), disabled) << "the disabled list scrolled";
 }
 
 TEST_F(HotvanePointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
