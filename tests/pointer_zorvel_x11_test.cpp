@@ -184,6 +184,15 @@ std::vector<std::string> page_buttons()
     return texts;
 }
 
+// Whether the default world offers the page: it needs nothing, or what the default world has.
+bool offered_by_default(std::string const& text)
+{
+    for (auto const& d : dialog_catalogue::dialogs())
+        if (d.program == dialog_catalogue::Program::Station && d.opening == dialog_catalogue::Opening::PageButton && text == d.opener)
+            return *d.needs == '\0' || std::string(d.needs).find("(the default world's)") != std::string::npos;
+    return false;
+}
+
 std::string test_name(::testing::TestParamInfo<std::string> const& info)
 {
     std::string name;
@@ -203,8 +212,10 @@ TEST_P(ZorvelSweep, EveryControlOfThePageTakesARealPress)
     open_expanded();
     std::string const page = show_page(GetParam());
     ASSERT_FALSE(HasFailure());
-    if (page.empty())
+    if (page.empty()) {
+        ASSERT_FALSE(offered_by_default(GetParam())) << "the page \"" << GetParam() << "\" is not offered";
         GTEST_SKIP() << "the default world does not offer the page \"" << GetParam() << "\"";
+    }
     int const pressed = sweep_dialog(page, exemption());
     EXPECT_GT(pressed, 0);
     report(pressed, started);

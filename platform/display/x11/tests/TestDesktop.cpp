@@ -18,8 +18,6 @@ namespace {
 
 // The icon slots of the test tray manager are this many pixels a side.
 constexpr int slot_middle = 12;
-// Conditions that no event announces (a title set late) are looked at again this often.
-constexpr int slice_ms = 50;
 
 // Windows of the program come and go while the test looks at them: a request about a window
 // that is gone fails quietly instead of ending the test process.
