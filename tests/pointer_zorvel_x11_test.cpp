@@ -145,9 +145,29 @@ protected:
             auto const right = std::find_if(row.begin(), row.end(), [](TreeWindow const& c) { return c.id == kRowRight; });
             if (right == row.end() || !right->visible || !right->enabled)
                 return {};
+            // The next look waits for the row to have moved: a tree the program writes
+            // before it has handled the click would show the old row.
+            std::string const before = row_state(row);
             EXPECT_TRUE(desktop->click_at((right->rect[0] + right->rect[2]) / 2, (right->rect[1] + right->rect[3]) / 2));
+            EXPECT_TRUE(wait_for_tree_where(
+                [&](std::vector<std::string> const& lines) {
+                    auto const now = parse_tree(lines);
+                    return row_state(children_of(now, config_parts(now).host)) != before;
+                },
+                kWindowTimeoutMs))
+                << "the right arrow did not move the row";
         }
         return {};
+    }
+
+    // Where the row's buttons are and which show.
+    static std::string row_state(std::vector<TreeWindow> const& row)
+    {
+        std::string state;
+        for (auto const& b : row)
+            if (b.cls == "Button")
+                state += std::to_string(b.rect[0]) + (b.visible ? "V" : "v") + (b.enabled ? "E;" : "e;");
+        return state;
     }
 
     Exemption exemption()
