@@ -10,6 +10,8 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
     libx11-dev libxext-dev libxtst6 xvfb xauth
     libsystemd-dev dbus-daemon
+    # a real window manager for the end-to-end journey under one
+    openbox
     # xdg-open: help and the programs' links open in the desktop's browser
     xdg-utils
 )

@@ -174,11 +174,14 @@ protected:
     }
 
     // The rows (first column) of the visible list control `id` in a fresh dump.
-    std::vector<std::string> list_rows(int id, int timeout_ms)
+    std::vector<std::string> list_rows(int id, int timeout_ms) { return rows_in(tree_lines(timeout_ms), id); }
+
+    // The rows (first column) of the visible list control `id` in a dump's lines.
+    static std::vector<std::string> rows_in(std::vector<std::string> const& lines, int id)
     {
         std::vector<std::string> rows;
         std::string handle;
-        for (auto const& line : tree_lines(timeout_ms)) {
+        for (auto const& line : lines) {
             auto const f = platform::display::testing::split_fields(line);
             if (f.size() > 6 && f[0] == "window")
                 handle = std::atoi(f[4].c_str()) == id && f[6][0] == 'V' ? f[2] : std::string();

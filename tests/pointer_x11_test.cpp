@@ -5,11 +5,16 @@
 // and the in-place edit's Cancel leave no capture behind, so the next click on a tab switches
 // the page; a right click at the tray's corner picks no
 // command. Every wait is bounded; nothing sleeps.
-#include "ProgramOnX11.h"
+#include "ClickSweep.h"
+
+#include "wlan/sim/Store.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,6 +29,8 @@ constexpr int kAccessList = 1139;
 constexpr int kInPlaceEdit = 1166;
 constexpr int kCancelButton = 1165;
 constexpr int kStationList = 1001;
+constexpr int kModifyButton = 1164;
+constexpr int kApplyButton = 1157;
 
 std::string language_text(std::string const& key)
 {
@@ -35,7 +42,7 @@ std::string language_text(std::string const& key)
     return {};
 }
 
-class HotvanePointer : public ProgramOnX11 {
+class HotvanePointer : public ClickSweep {
 protected:
     // Starts the program in the tray and opens its sheet with a double click on the icon.
     void open_sheet()
@@ -208,6 +215,160 @@ TEST_F(HotvanePointer, AfterADoubleClickOnAnAccessListEntryTheNextClicksLand)
     EXPECT_EQ(selected_tab(), station_tab);
 }
 
+// The entry changed in place as a user does it: a real double click on it, the new address
+// typed over the old in the in-place edit, a click on Modify, a click on Apply; the library's
+// store then holds the new address in place of the old (what VXAP_ReadAccessList returns), and
+// a click on the "Station List" tab switches the page: the list that captured the pointer
+// on the double click kept no capture.
+TEST_F(HotvanePointer, ADoubleClickTypingAndModifyReplaceTheEntryAndApplyStoresIt)
+{
+    {
+        std::ofstream(work + "/store/ap_acl_policy") << "1";
+        std::ofstream list(work + "/store/ap_acl_list", std::ios::binary);
+        list.write("001122334455\0\0", 14);
+    }
+    open_sheet();
+    ASSERT_TRUE(click_tab(1)) << trace();
+    int list[4] {};
+    ASSERT_TRUE(control_rect(kAccessList, list, kWindowTimeoutMs)) << trace();
+    ASSERT_EQ(list_rows(kAccessList, kWindowTimeoutMs), std::vector<std::string> { "00-11-22-33-44-55" });
+
+    ASSERT_TRUE(desktop->click_at(list[0] + 30, list[1] + 8, 1, 2));
+    int edit[4] {};
+    ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs)) << trace();
+    // The edit has the focus and its digits: the old digits erased, the new address typed.
+    ASSERT_TRUE(wait_for_tree_where(
+        [](std::vector<std::string> const& lines) {
+            return std::any_of(lines.begin(), lines.end(), [](std::string const& line) {
+                return line.find("\tEdit\t" + std::to_string(kInPlaceEdit) + "\t") != std::string::npos && line.find("\tVEF\t") != std::string::npos;
+            });
+        },
+        kWindowTimeoutMs))
+        << "the in-place edit has no focus";
+    ASSERT_TRUE(desktop->key_chord("End"));
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(desktop->key_chord("BackSpace"));
+    ASSERT_TRUE(desktop->type_text("A0B1C2D3E4F5"));
+    click_control(kModifyButton);
+    std::vector<std::string> rows;
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            rows = rows_in(lines, kAccessList);
+            return rows == std::vector<std::string> { "A0-B1-C2-D3-E4-F5" };
+        },
+        kWindowTimeoutMs))
+        << "the list shows " << ::testing::PrintToString(rows) << "\n"
+        << trace();
+
+    // Apply stores the list as the library keeps it.
+    click_control(kApplyButton);
+    wlan::sim::Store const store(work + "/store");
+    auto stored = [&] {
+        auto const bytes = store.read("ap_acl_list").value_or(std::vector<std::uint8_t> {});
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_TRUE(wait_for_file(work + "/store", [&] { return stored().rfind("A0B1C2D3E4F5", 0) == 0; },
+        kWindowTimeoutMs))
+        << "stored: " << stored();
+    EXPECT_EQ(stored().find("001122334455"), std::string::npos) << "the old entry stays";
+
+    // A click on the "Station List" tab, the third, switches the page.
+    std::string const station_tab = language_text("IDS_TAB_MACTABLE");
+    auto const edges = tab_left_edges(tab_texts().size());
+    ASSERT_GE(edges.size(), 3u);
+    int tab[4] {};
+    ASSERT_TRUE(control_rect(kTabControl, tab, kWindowTimeoutMs));
+    ASSERT_TRUE(desktop->click_at(edges[2] + 8, tab[1] + 10));
+    int stations[4] {};
+    EXPECT_TRUE(control_rect(kStationList, stations, kWindowTimeoutMs)) << trace();
+    EXPECT_EQ(selected_tab(), station_tab);
+}
+
+namespace {
+
+// The screen's pixels inside rectangle `r`, inset by `inset`, row by row.
+std::vector<std::vector<long>> pixels_in(TestDesktop& desktop, int const r[4], int inset)
+{
+    std::vector<std::vector<long>> rows;
+    for (int y = r[1] + inset; y < r[3] - inset; ++y)
+        rows.push_back(desktop.screen_row(r[0] + inset, y, r[2] - r[0] - 2 * inset));
+    return rows;
+}
+
+// The handle of the window that has the focus in a dump, "" when none.
+std::string focused_in(std::vector<std::string> const& lines)
+{
+    for (auto const& line : lines) {
+        auto const f = platform::display::testing::split_fields(line);
+        if (f.size() > 6 && f[0] == "window" && f[6].size() > 2 && f[6][2] == 'F')
+            return f[2];
+    }
+    return {};
+}
+
+}
+
+// The wheel scrolls the list under the pointer, not the focused control: notches over the
+// access list, which does not have the focus, scroll it and leave the focus where it was.
+// A list disabled by the edit in place stays as it is under the wheel.
+TEST_F(HotvanePointer, TheWheelScrollsTheUnfocusedListUnderItAndNotADisabledOne)
+{
+    {
+        std::ofstream(work + "/store/ap_acl_policy") << "1";
+        std::ofstream list(work + "/store/ap_acl_list", std::ios::binary);
+        // Each address ends with a zero, and an empty one ends the list.
+        for (int i = 0; i < 30; ++i) {
+            char entry[14] {};
+            std::snprintf(entry, sizeof entry, "0011223344%02d", i);
+            list.write(entry, 13);
+        }
+        list.write("", 1);
+    }
+    open_sheet();
+    ASSERT_TRUE(click_tab(1)) << trace();
+    int list[4] {};
+    ASSERT_TRUE(control_rect(kAccessList, list, kWindowTimeoutMs)) << trace();
+    ASSERT_EQ(list_rows(kAccessList, kWindowTimeoutMs).size(), 30u);
+    std::string const focus = focused_in(tree_lines(kWindowTimeoutMs));
+    ASSERT_FALSE(focus.empty());
+    auto const list_line = [&](std::vector<std::string> const& lines) {
+        for (auto const& line : lines)
+            if (line.find("\tListBox\t" + std::to_string(kAccessList) + "\t") != std::string::npos)
+                return line;
+        return std::string();
+    };
+    ASSERT_EQ(list_line(tree_lines(kWindowTimeoutMs)).find("\tVEF\t"), std::string::npos) << "the list has the focus";
+
+    // Three notches towards the user over the middle of the list: it shows other rows.
+    auto const before = pixels_in(*desktop, list, 3);
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, -3));
+    EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, list, 3) != before; }, kWindowTimeoutMs))
+        << "the list did not scroll";
+    EXPECT_EQ(focused_in(tree_lines(kWindowTimeoutMs)), focus) << "the wheel moved the focus";
+
+    // Back to the top, then a double click on the first row: the edit in place disables the
+    // list, and the wheel over it changes nothing there.
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, 3));
+    ASSERT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, list, 3) == before; }, kWindowTimeoutMs))
+        << "the list did not scroll back";
+    ASSERT_TRUE(desktop->click_at(list[0] + 30, list[1] + 8, 1, 2));
+    ASSERT_TRUE(wait_for_tree_where([&](std::vector<std::string> const& lines) { return list_line(lines).find("\tVe") != std::string::npos; },
+        kWindowTimeoutMs))
+        << "the list was not disabled";
+    int edit[4] {};
+    ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs));
+    // The rows below the edit in place, as the disabled list shows them.
+    int const below[4] = { list[0], edit[3] + 2, list[2], list[3] };
+    auto const disabled = pixels_in(*desktop, below, 3);
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (below[1] + below[3]) / 2, -3));
+    // The wheel's events have reached the program once a later press has: a press on the edit.
+    std::size_t const from = trace().size();
+    ASSERT_TRUE(desktop->click_at((edit[0] + edit[2]) / 2, (edit[1] + edit[3]) / 2));
+    ASSERT_TRUE(wait_for_trace("Edit id " + std::to_string(kInPlaceEdit), kWindowTimeoutMs, from)) << trace().substr(from);
+    ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs));
+    EXPECT_EQ(pixels_in(*desktop, below, 3), disabled) << "the disabled list scrolled";
+}
+
 TEST_F(HotvanePointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
 {
     open_sheet();
@@ -229,66 +390,6 @@ TEST_F(HotvanePointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
     EXPECT_EQ(wait_exit(0), -1) << "the program ended";
 }
 
-namespace {
-
-struct TreeWindow {
-    int depth {};
-    std::string handle;
-    std::string cls;
-    int id {};
-    int rect[4] {};
-    bool visible {};
-    bool enabled {};
-    std::string text;
-    std::string parent; // handle
-};
-
-std::vector<TreeWindow> parse_tree(std::vector<std::string> const& lines)
-{
-    std::vector<TreeWindow> windows;
-    std::vector<std::string> ancestors;
-    for (auto const& line : lines) {
-        auto const f = platform::display::testing::split_fields(line);
-        if (f.size() < 7 || f[0] != "window")
-            continue;
-        TreeWindow w;
-        w.depth = std::atoi(f[1].c_str());
-        w.handle = f[2];
-        w.cls = f[3];
-        w.id = std::atoi(f[4].c_str());
-        if (std::sscanf(f[5].c_str(), "%d,%d,%d,%d", &w.rect[0], &w.rect[1], &w.rect[2], &w.rect[3]) != 4)
-            continue;
-        w.visible = f[6][0] == 'V';
-        w.enabled = f[6].size() > 1 && f[6][1] == 'E';
-        w.text = f.size() > 7 ? f[7] : "";
-        ancestors.resize(static_cast<std::size_t>(w.depth));
-        w.parent = w.depth > 0 ? ancestors.back() : std::string();
-        ancestors.push_back(w.handle);
-        windows.push_back(w);
-    }
-    return windows;
-}
-
-bool inside(int const r[4], int x, int y)
-{
-    return x >= r[0] && x < r[2] && y >= r[1] && y < r[3];
-}
-
-bool contains(int const outer[4], int const inner[4])
-{
-    return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] && inner[3] <= outer[3];
-}
-
-// A Button that frames siblings is a group box: transparent to the pointer.
-bool frames_siblings(TreeWindow const& w, std::vector<TreeWindow> const& siblings)
-{
-    if (w.cls != "Button")
-        return false;
-    return std::any_of(siblings.begin(), siblings.end(), [&](TreeWindow const& s) { return s.handle != w.handle && contains(w.rect, s.rect); });
-}
-
-}
-
 // Every visible, enabled control of every page of the sheet takes a real press at a point that
 // no sibling above it covers; the program reports the press at that control (or a child of it,
 // a list's header); the pointer leaves before the release, so nothing acts. Statics and group
@@ -296,7 +397,9 @@ bool frames_siblings(TreeWindow const& w, std::vector<TreeWindow> const& sibling
 // the pages does with a click on each tab.
 TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
 {
+    auto const started = std::chrono::steady_clock::now();
     open_sheet();
+    std::set<int> const notifying = notifying_statics(ACCESSPOINT_RESOURCES_DIR);
     std::size_t const pages = tab_texts().size();
     std::vector<std::string> seen_pages;
     int pressed = 0;
@@ -313,67 +416,17 @@ TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
         auto const page_window = std::find_if(windows.begin(), windows.end(),
             [&](TreeWindow const& w) { return w.parent == sheet->handle && w.cls == "#32770" && w.visible; });
         ASSERT_NE(page_window, windows.end());
-        std::vector<TreeWindow> controls;
-        for (auto const& w : windows)
-            if (w.parent == page_window->handle)
-                controls.push_back(w);
-        // A point of the page that no control covers: a press there closes a dropped list.
         int empty_x = -1;
         int empty_y = -1;
-        for (int y = page_window->rect[3] - 4; empty_x < 0 && y > page_window->rect[1]; y -= 6)
-            for (int x = page_window->rect[0] + 4; empty_x < 0 && x < page_window->rect[2]; x += 6)
-                if (std::none_of(controls.begin(), controls.end(), [&](TreeWindow const& c) { return c.visible && inside(c.rect, x, y); }))
-                    empty_x = x, empty_y = y;
-        ASSERT_GE(empty_x, 0);
-        for (std::size_t i = 0; i < controls.size(); ++i) {
-            TreeWindow const& c = controls[i];
-            if (!c.visible || !c.enabled || c.cls == "Static" || frames_siblings(c, controls))
-                continue;
-            SCOPED_TRACE(c.cls + " " + std::to_string(c.id));
-            // The first point of a grid over the control that no sibling above covers.
-            int px = -1;
-            int py = -1;
-            for (int gy = 1; px < 0 && gy < 8; ++gy) {
-                for (int gx = 1; px < 0 && gx < 8; ++gx) {
-                    int const x = c.rect[0] + (c.rect[2] - c.rect[0]) * (gx % 2 ? 4 + gx / 2 : 4 - gx / 2) / 8;
-                    int const y = c.rect[1] + (c.rect[3] - c.rect[1]) * (gy % 2 ? 4 + gy / 2 : 4 - gy / 2) / 8;
-                    bool covered = false;
-                    for (std::size_t above = 0; above < i; ++above)
-                        covered = covered
-                            || (controls[above].visible && !frames_siblings(controls[above], controls) && inside(controls[above].rect, x, y));
-                    if (!covered)
-                        px = x, py = y;
-                }
-            }
-            ASSERT_GE(px, 0) << "siblings above cover the whole control";
-            std::string expected = c.cls + " id " + std::to_string(c.id);
-            std::size_t const from = trace().size();
-            auto const screen_before = desktop->top_level_windows();
-            ASSERT_TRUE(desktop->press_button(px, py, 1));
-            ASSERT_TRUE(desktop->move_pointer(empty_x, empty_y, 2));
-            ASSERT_TRUE(desktop->release_button(1));
-            std::string const line = "press at " + std::to_string(px) + "," + std::to_string(py) + ": ";
-            ASSERT_TRUE(wait_for_trace(line, kWindowTimeoutMs, from)) << trace().substr(from);
-            std::string const got = trace().substr(trace().find(line, from) + line.size());
-            std::string const where = got.substr(0, got.find('\n'));
-            bool const at_child = std::any_of(windows.begin(), windows.end(), [&](TreeWindow const& w) {
-                return w.parent == c.handle && where == w.cls + " id " + std::to_string(w.id);
-            });
-            EXPECT_TRUE(where == expected || at_child) << "the press went to " << where;
-            ++pressed;
-            if (c.cls == "ComboBox") {
-                // A press on the page's empty area closes the dropped list; the next press
-                // waits until the list has left the screen, with the pointer grab it held.
-                auto const dropped = desktop->wait_for_new_windows(screen_before, kWindowTimeoutMs);
-                ASSERT_TRUE(desktop->click_at(empty_x, empty_y));
-                for (unsigned long w : dropped)
-                    ASSERT_TRUE(desktop->wait_until_gone(w, kWindowTimeoutMs)) << "the dropped list stays";
-            }
-        }
+        ASSERT_TRUE(empty_point(windows, *page_window, empty_x, empty_y));
+        pressed += sweep_children(page_window->handle, empty_x, empty_y,
+            [&](TreeWindow const& c, std::vector<TreeWindow> const& siblings) { return common_exemption(c, siblings, notifying); });
+        ASSERT_FALSE(HasFatalFailure());
     }
     EXPECT_GE(seen_pages.size(), 5u);
     // Each page's buttons, boxes, edits and lists: most of the sheet's controls.
     EXPECT_GE(pressed, 25);
     RecordProperty("pages", static_cast<int>(seen_pages.size()));
     RecordProperty("presses", pressed);
+    RecordProperty("seconds", static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()));
 }

@@ -1,19 +1,34 @@
-// A right click on the station utility's tray icon at the screen's bottom-right corner, the
-// button let go where it went down, picks no command: the menu opens beside the pointer, not
-// under it, and stays open until Escape; the program keeps running. It runs in another
+// The pointer as a user gives it to the station utility on a private X server. A right click
+// on its tray icon at the screen's bottom-right corner, the button let go where it went down,
+// picks no command: the menu opens beside the pointer, not under it, and stays open until
+// Escape; the program keeps running. The click sweep presses every control of every page the
+// default world offers, of the lower child and of the window itself. It runs in another
 // process; every wait is bounded.
-#include "ProgramOnX11.h"
+#include "ClickSweep.h"
+#include "DialogCatalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <chrono>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace x11_program_testing;
 constexpr char kHiddenDialogTitle[] = "Vexlor Utility";
+constexpr char kConfigurationCaption[] = "Vexlor Wireless Utility";
+// The configuration window's expand button, the page row's right arrow, and the reserved page
+// buttons that sit beneath the row.
+constexpr int kExpandButton = 1012;
+constexpr int kRowRight = 111;
+constexpr int kReservedPageButton = 449;
 
-class ZorvelPointer : public ProgramOnX11 {
+class ZorvelPointer : public ClickSweep {
 protected:
     // The first new top-level window that is not the hidden dialog; 0 when none comes.
     unsigned long new_window(std::vector<unsigned long> known)
@@ -52,3 +67,208 @@ TEST_F(ZorvelPointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
     ASSERT_TRUE(desktop->click_icon(0, 1, 2));
     EXPECT_NE(new_window(shown), 0ul) << "the program ended\n" << trace();
 }
+
+namespace {
+
+// The configuration window's parts as the tree shows them: the window, the page host (the
+// dialog whose children are the page buttons and the pages) and the lower child shown.
+struct ConfigParts {
+    std::string window;
+    std::string host;
+    std::string lower;
+};
+
+ConfigParts config_parts(std::vector<TreeWindow> const& windows)
+{
+    ConfigParts parts;
+    for (auto const& w : windows)
+        if (w.depth == 0 && w.visible && w.text == kConfigurationCaption)
+            parts.window = w.handle;
+    for (auto const& w : children_of(windows, parts.window)) {
+        if (w.cls != "#32770" || !w.visible)
+            continue;
+        auto const inner = children_of(windows, w.handle);
+        bool const has_row = std::any_of(inner.begin(), inner.end(), [](TreeWindow const& c) { return c.id == kRowRight; });
+        (has_row ? parts.host : parts.lower) = w.handle;
+    }
+    return parts;
+}
+
+
+class ZorvelSweep : public ZorvelPointer, public ::testing::WithParamInterface<std::string> {
+protected:
+    // Starts the program in the tray, opens its configuration window with a double click on
+    // the icon and expands it with its expand button, which shows the lower child.
+    void open_expanded()
+    {
+        ASSERT_TRUE(desktop->start_tray());
+        environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+        environment.emplace_back("ZORVEL_TRACE_PRESSES", "1");
+        start("Zorvel", { "-s" });
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+        ASSERT_TRUE(desktop->click_icon(0, 1, 2));
+        ASSERT_TRUE(desktop->wait_for_window(kConfigurationCaption, kWindowTimeoutMs)) << trace();
+        int expand[4] {};
+        ASSERT_TRUE(control_rect(kExpandButton, expand, kWindowTimeoutMs));
+        ASSERT_TRUE(desktop->click_at((expand[0] + expand[2]) / 2, (expand[1] + expand[3]) / 2));
+        ASSERT_TRUE(wait_for_tree_where(
+            [](std::vector<std::string> const& lines) { return !config_parts(parse_tree(lines)).lower.empty(); },
+            kWindowTimeoutMs));
+    }
+
+    // Shows the page of the page button with text `text`, the right arrow pressed until the
+    // button shows or the row ends; the page's handle, or "" when this world does not offer it.
+    std::string show_page(std::string const& text)
+    {
+        for (int shifts = 0; shifts <= 12; ++shifts) {
+            auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
+            auto const parts = config_parts(windows);
+            EXPECT_FALSE(parts.host.empty()) << "no page row";
+            auto const row = children_of(windows, parts.host);
+            for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+                TreeWindow const& b = row[i];
+                if (b.cls != "Button" || b.text != text || !b.visible || !b.enabled || row[i + 1].cls != "#32770")
+                    continue;
+                std::string const page = row[i + 1].handle;
+                EXPECT_TRUE(desktop->click_at((b.rect[0] + b.rect[2]) / 2, (b.rect[1] + b.rect[3]) / 2));
+                bool const shown = wait_for_tree_where(
+                    [&](std::vector<std::string> const& lines) {
+                        auto const now = parse_tree(lines);
+                        auto const* p = find_handle(now, page);
+                        return p && p->visible;
+                    },
+                    kWindowTimeoutMs);
+                EXPECT_TRUE(shown) << "the page did not show";
+                return shown ? page : std::string();
+            }
+            auto const right = std::find_if(row.begin(), row.end(), [](TreeWindow const& c) { return c.id == kRowRight; });
+            if (right == row.end() || !right->visible || !right->enabled)
+                return {};
+            // The next look waits for the row to have moved: a tree the program writes
+            // before it has handled the click would show the old row.
+            std::string const before = row_state(row);
+            EXPECT_TRUE(desktop->click_at((right->rect[0] + right->rect[2]) / 2, (right->rect[1] + right->rect[3]) / 2));
+            EXPECT_TRUE(wait_for_tree_where(
+                [&](std::vector<std::string> const& lines) {
+                    auto const now = parse_tree(lines);
+                    return row_state(children_of(now, config_parts(now).host)) != before;
+                },
+                kWindowTimeoutMs))
+                << "the right arrow did not move the row";
+        }
+        return {};
+    }
+
+    // Where the row's buttons are and which show.
+    static std::string row_state(std::vector<TreeWindow> const& row)
+    {
+        std::string state;
+        for (auto const& b : row)
+            if (b.cls == "Button")
+                state += std::to_string(b.rect[0]) + (b.visible ? "V" : "v") + (b.enabled ? "E;" : "e;");
+        return state;
+    }
+
+    Exemption exemption()
+    {
+        notifying = notifying_statics(STATION_RESOURCES_DIR);
+        return [this](TreeWindow const& c, std::vector<TreeWindow> const& siblings) -> std::string {
+            if (c.id == kReservedPageButton)
+                return "a reserved page button beneath the row";
+            return common_exemption(c, siblings, notifying);
+        };
+    }
+
+    void report(int pressed, std::chrono::steady_clock::time_point started)
+    {
+        for (auto const& reason : exempted)
+            if (reason.find("Static") != 0)
+                std::printf("not pressed: %s\n", reason.c_str());
+        auto const seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+        std::printf("%s: %d presses in %lld s\n", GetParam().c_str(), pressed, static_cast<long long>(seconds));
+        RecordProperty("presses", pressed);
+        RecordProperty("seconds", static_cast<int>(seconds));
+    }
+
+    std::set<int> notifying;
+};
+
+// The page buttons of the catalogue, by their texts.
+std::vector<std::string> page_buttons()
+{
+    std::vector<std::string> texts;
+    for (auto const& d : dialog_catalogue::dialogs())
+        if (d.program == dialog_catalogue::Program::Station && d.opening == dialog_catalogue::Opening::PageButton)
+            texts.emplace_back(d.opener);
+    return texts;
+}
+
+// Whether the default world offers the page: it needs nothing, or what the default world has.
+bool offered_by_default(std::string const& text)
+{
+    for (auto const& d : dialog_catalogue::dialogs())
+        if (d.program == dialog_catalogue::Program::Station && d.opening == dialog_catalogue::Opening::PageButton && text == d.opener)
+            return *d.needs == '\0' || std::string(d.needs).find("(the default world's)") != std::string::npos;
+    return false;
+}
+
+std::string test_name(::testing::TestParamInfo<std::string> const& info)
+{
+    std::string name;
+    for (char c : info.param)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+}
+
+// Every control of the page that page button shows, and of every dialog inside it (a tab, a
+// sub-tab), takes a real press; see ClickSweep.h. A page the default world does not offer
+// (its button hidden or disabled) is skipped, saying so.
+TEST_P(ZorvelSweep, EveryControlOfThePageTakesARealPress)
+{
+    auto const started = std::chrono::steady_clock::now();
+    open_expanded();
+    std::string const page = show_page(GetParam());
+    ASSERT_FALSE(HasFailure());
+    if (page.empty()) {
+        ASSERT_FALSE(offered_by_default(GetParam())) << "the page \"" << GetParam() << "\" is not offered";
+        GTEST_SKIP() << "the default world does not offer the page \"" << GetParam() << "\"";
+    }
+    int const pressed = sweep_dialog(page, exemption());
+    EXPECT_GT(pressed, 0);
+    report(pressed, started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ZorvelSweep, ::testing::ValuesIn(page_buttons()), test_name);
+
+// The lower child of the expanded window, the page row (page buttons, arrows) and the window's
+// own controls take real presses; the reserved page buttons beneath the row take none (they
+// stay hidden beneath it).
+class ZorvelWindowSweep : public ZorvelSweep { };
+
+TEST_P(ZorvelWindowSweep, TheLowerChildTheRowAndTheWindowTakeRealPresses)
+{
+    auto const started = std::chrono::steady_clock::now();
+    open_expanded();
+    auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
+    auto const parts = config_parts(windows);
+    ASSERT_FALSE(parts.lower.empty());
+    // The row and the window are let go over the shown page's empty area.
+    auto const page = std::find_if(windows.begin(), windows.end(),
+        [&](TreeWindow const& w) { return w.parent == parts.host && w.cls == "#32770" && w.visible; });
+    ASSERT_NE(page, windows.end());
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(empty_point(windows, *page, x, y));
+    auto const exempt = exemption();
+    int pressed = sweep_dialog(parts.lower, exempt);
+    pressed += sweep_children(parts.host, x, y, exempt);
+    pressed += sweep_children(parts.window, x, y, exempt);
+    // The row's buttons and arrow, the expand button and the lower child's link.
+    EXPECT_GE(pressed, 8);
+    report(pressed, started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, ZorvelWindowSweep, ::testing::Values(std::string("LowerChildRowAndWindow")), test_name);

@@ -3,9 +3,13 @@
 #include "platform/user/Input.h"
 #include "platform/user/Observers.h"
 #include "platform/user/Paint.h"
+#include "platform/user/Trace.h"
+#include "platform/user/WindowCore.h"
 #include "platform/user/WindowTable.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace platform::user {
@@ -48,12 +52,23 @@ void release_capture_within(HWND hwnd)
         ReleaseCapture();
 }
 
-// A handler of WM_SIZE may have destroyed the window.
+// A handler of WM_SIZE may have destroyed the window. With ZORVEL_TRACE_WINDOW_STATES set, a
+// trace line says which window was minimised or restored, and where it is now, for tests that
+// minimise it as a user does and see the program follow.
 void tell_iconic(HWND hwnd, bool iconic)
 {
     Window* w = window_from(hwnd);
-    if (w && !w->parent)
-        for_each_observer([&](WindowObserver& o) { o.window_iconic(hwnd, iconic); });
+    if (!w || w->parent)
+        return;
+    static bool const traced = std::getenv("ZORVEL_TRACE_WINDOW_STATES") != nullptr;
+    if (traced) {
+        std::string const title = stored_text(hwnd);
+        RECT r {};
+        GetWindowRect(hwnd, &r);
+        platform::trace("window %s: \"%s\" at %ld,%ld", iconic ? "minimised" : "restored", title.c_str(), static_cast<long>(r.left),
+            static_cast<long>(r.top));
+    }
+    for_each_observer([&](WindowObserver& o) { o.window_iconic(hwnd, iconic); });
 }
 
 // A handler of WM_ACTIVATE may have destroyed the window.

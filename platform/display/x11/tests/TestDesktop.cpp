@@ -18,8 +18,6 @@ namespace {
 
 // The icon slots of the test tray manager are this many pixels a side.
 constexpr int slot_middle = 12;
-// Conditions that no event announces (a title set late) are looked at again this often.
-constexpr int slice_ms = 50;
 
 // Windows of the program come and go while the test looks at them: a request about a window
 // that is gone fails quietly instead of ending the test process.
@@ -364,7 +362,154 @@ std::string TestDesktop::title_of(unsigned long window)
         title = name;
         XFree(name);
     }
+    if (!title.empty())
+        return title;
+    // A manager's frame: the title of the client inside.
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned inside = 0;
+    if (XQueryTree(m_user, window, &root, &parent, &children, &inside) && parent == DefaultRootWindow(m_user)) {
+        for (unsigned i = 0; title.empty() && i < inside; ++i)
+            title = title_of(children[i]);
+    }
+    if (children)
+        XFree(children);
     return title;
+}
+
+unsigned long TestDesktop::window_titled(std::string const& title)
+{
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!m_user || !XQueryTree(m_user, DefaultRootWindow(m_user), &root, &parent, &children, &count))
+        return 0;
+    std::vector<Window> candidates(children, children + count);
+    if (children)
+        XFree(children);
+    for (std::size_t i = 0; i < count; ++i) {
+        Window* inner = nullptr;
+        unsigned inner_count = 0;
+        if (XQueryTree(m_user, candidates[i], &root, &parent, &inner, &inner_count))
+            candidates.insert(candidates.end(), inner, inner + inner_count);
+        if (inner)
+            XFree(inner);
+    }
+    for (Window w : candidates) {
+        char* name = nullptr;
+        bool const named = XFetchName(m_user, w, &name) && name;
+        if (name)
+            XFree(name);
+        // Only a window named itself: a frame borrows its client's title.
+        if (named && title_of(w) == title)
+            return w;
+    }
+    return 0;
+}
+
+bool TestDesktop::window_rect(unsigned long window, int rect[4], bool* viewable)
+{
+    XWindowAttributes attributes {};
+    if (!m_user || !XGetWindowAttributes(m_user, window, &attributes))
+        return false;
+    Window child = None;
+    int x = 0;
+    int y = 0;
+    if (!XTranslateCoordinates(m_user, window, DefaultRootWindow(m_user), 0, 0, &x, &y, &child))
+        return false;
+    rect[0] = x;
+    rect[1] = y;
+    rect[2] = x + attributes.width;
+    rect[3] = y + attributes.height;
+    if (viewable)
+        *viewable = attributes.map_state == IsViewable;
+    return true;
+}
+
+bool TestDesktop::wait_for_window_manager(int timeout_ms)
+{
+    Atom const selection = XInternAtom(m_user, "WM_S0", False);
+    Atom const check = XInternAtom(m_user, "_NET_SUPPORTING_WM_CHECK", False);
+    return wait_until(
+        [&] {
+            if (XGetSelectionOwner(m_user, selection) == None)
+                return false;
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0;
+            unsigned long after = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(m_user, DefaultRootWindow(m_user), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                &after, &data);
+            bool const announced = data && count == 1;
+            if (data)
+                XFree(data);
+            return announced;
+        },
+        timeout_ms);
+}
+
+bool TestDesktop::ask_iconify(unsigned long window)
+{
+    if (!m_user || !XIconifyWindow(m_user, window, DefaultScreen(m_user)))
+        return false;
+    XSync(m_user, False);
+    return true;
+}
+
+bool TestDesktop::ask_maximise(unsigned long window)
+{
+    if (!m_user)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_user, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(m_user, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] = static_cast<long>(XInternAtom(m_user, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    event.xclient.data.l[3] = 2; // a pager or task bar asks
+    XSendEvent(m_user, DefaultRootWindow(m_user), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(m_user, False);
+    return true;
+}
+
+unsigned long TestDesktop::active_window()
+{
+    if (!m_user)
+        return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_user, DefaultRootWindow(m_user), XInternAtom(m_user, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+        XA_WINDOW, &type, &format, &count, &after, &data);
+    unsigned long const active = data && format == 32 && count == 1 ? reinterpret_cast<unsigned long*>(data)[0] : 0;
+    if (data)
+        XFree(data);
+    return active;
+}
+
+bool TestDesktop::framed(unsigned long window)
+{
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool const known = m_user && XQueryTree(m_user, window, &root, &parent, &children, &count);
+    if (children)
+        XFree(children);
+    return known && parent != root;
+}
+
+void TestDesktop::serve_while_waiting(int connection, std::function<void()> take)
+{
+    m_served_connection = connection;
+    m_serve = std::move(take);
 }
 
 bool TestDesktop::window_shown(std::string const& title)
@@ -410,32 +555,20 @@ std::vector<unsigned long> TestDesktop::wait_for_new_windows(std::vector<unsigne
 
 void TestDesktop::take_events(int wait_ms)
 {
-    pollfd fds[2] = { { ConnectionNumber(m_user), POLLIN, 0 }, { m_tray->connection_number(), POLLIN, 0 } };
-    int const watched = m_tray->connection_number() >= 0 ? 2 : 1;
+    pollfd fds[3] = { { ConnectionNumber(m_user), POLLIN, 0 }, { -1, POLLIN, 0 }, { -1, POLLIN, 0 } };
+    nfds_t watched = 1;
+    if (m_tray->connection_number() >= 0)
+        fds[watched++].fd = m_tray->connection_number();
+    if (m_served_connection >= 0)
+        fds[watched++].fd = m_served_connection;
     if (XPending(m_user) == 0)
-        ::poll(fds, static_cast<nfds_t>(watched), wait_ms);
+        ::poll(fds, watched, wait_ms);
     while (XPending(m_user) > 0) {
         XEvent event;
         XNextEvent(m_user, &event);
     }
     if (m_tray->running())
         m_tray->handle_requests();
+    if (m_serve)
+        m_serve();
 }
-
-template<typename Condition>
-bool TestDesktop::wait_until(Condition condition, int timeout_ms)
-{
-    if (!connected())
-        return false;
-    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    for (;;) {
-        take_events(0);
-        if (condition())
-            return true;
-        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        take_events(static_cast<int>(std::min<long long>(left.count(), slice_ms)));
-    }
-}
-

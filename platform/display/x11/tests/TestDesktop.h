@@ -6,6 +6,9 @@
 // type, so tests outside the X11 presenter's folder can use it.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,9 +78,31 @@ public:
     // empty when they cannot be read.
     std::vector<long> screen_row(int x, int y, int width);
 
-    // The viewable top-level windows, in the server's stacking order.
+    // The viewable top-level windows, in the server's stacking order (under a window manager,
+    // its frames).
     std::vector<unsigned long> top_level_windows();
+    // A window's title; a manager's frame, which has none, shows its client's.
     std::string title_of(unsigned long window);
+    // The program's window of that title, viewable or not: a child of the root or of a
+    // manager's frame; 0 when there is none.
+    unsigned long window_titled(std::string const& title);
+    // The window's rectangle in root coordinates (left, top, right, bottom), and whether it is
+    // viewable; false when the window is gone.
+    bool window_rect(unsigned long window, int rect[4], bool* viewable = nullptr);
+    // Waits until a window manager owns the screen's WM_S0 selection and has announced itself
+    // (_NET_SUPPORTING_WM_CHECK).
+    bool wait_for_window_manager(int timeout_ms);
+    // What a task bar asks of the manager for client window `window`: to minimise it
+    // (ICCCM WM_CHANGE_STATE), or to maximise it (EWMH _NET_WM_STATE, both directions).
+    bool ask_iconify(unsigned long window);
+    bool ask_maximise(unsigned long window);
+    // The window the manager says is active (the root's _NET_ACTIVE_WINDOW); 0 when none.
+    unsigned long active_window();
+    // Whether client window `window` is framed by a manager (its parent is not the root).
+    bool framed(unsigned long window);
+    // Another client the waits keep serving: `take` runs whenever the waits take their own
+    // events, and events on `connection` wake them. A window manager of the test runs so.
+    void serve_while_waiting(int connection, std::function<void()> take);
     bool window_shown(std::string const& title);
     bool wait_for_window(std::string const& title, int timeout_ms);
     bool wait_until_no_window(std::string const& title, int timeout_ms);
@@ -93,10 +118,36 @@ private:
     // Takes what both connections have, docks icons that ask; waits at most `slice_ms` for
     // something to arrive first.
     void take_events(int slice_ms);
+public:
+    // Waits until `condition` holds, taking events (and serving the tray and any other
+    // client) meanwhile; false when the time is up.
     template<typename Condition>
     bool wait_until(Condition condition, int timeout_ms);
+
+private:
 
     _XDisplay* m_user {};
     std::unique_ptr<TestTrayManager> m_tray;
     std::unique_ptr<XTestCalls> m_xtest;
+    int m_served_connection { -1 };
+    std::function<void()> m_serve;
 };
+
+template<typename Condition>
+bool TestDesktop::wait_until(Condition condition, int timeout_ms)
+{
+    // Conditions that no event announces (a title set late) are looked at again this often.
+    constexpr int slice_ms = 50;
+    if (!connected())
+        return false;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        take_events(0);
+        if (condition())
+            return true;
+        auto const left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        take_events(static_cast<int>(std::min<long long>(left.count(), slice_ms)));
+    }
+}

@@ -29,6 +29,8 @@ public:
 
     // False when another client manages the screen already.
     bool running() const { return m_running; }
+    // The manager's connection, for a loop that waits for its events.
+    int connection_number() const { return m_display ? ConnectionNumber(m_display) : -1; }
     // Handles every event the server has sent so far.
     void take_events();
     // The frame around `client`, or None.
