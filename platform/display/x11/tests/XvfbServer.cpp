@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int start_timeout_ms = 15000;
+// Generous: under a loaded machine's many sanitized tests a server's start has taken over 15 s.
+constexpr int start_timeout_ms = 60000;
 
 std::string find_xvfb()
 {
@@ -36,6 +37,7 @@ XvfbServer::XvfbServer(std::vector<std::string> const& extra)
 {
     std::string xvfb = find_xvfb();
     if (xvfb.empty()) {
+        m_installed = false;
         m_failure = "Xvfb is not installed";
         return;
     }
