@@ -80,7 +80,7 @@ TEST_F(SystemProfile, AJoinAgainByTheStatusNameUsesTheLinksOwnCredential)
 {
     struct Case {
         char const* name;
-        std::function<void()> join;
+        std::function<void()> start;
         char const* ssid;
         std::uint32_t auth;
     };
@@ -125,7 +125,7 @@ TEST_F(SystemProfile, AJoinAgainByTheStatusNameUsesTheLinksOwnCredential)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        c.join();
+        c.start();
         platform::testing::advance(kConnectMs + kDhcpMs);
         WLAN_STATUS linked = link_status();
         ASSERT_EQ(linked.Status, VxStatus_Connected);
