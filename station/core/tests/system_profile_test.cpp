@@ -15,11 +15,11 @@ using station::testing::StandInLibrary;
 
 namespace {
 
-constexpr std::uint64_t kConnectMs = 600;
-constexpr std::uint64_t kDhcpMs = 3000;
+constexpr std::uint64_t kConnectMs = 100;
+constexpr std::uint64_t kDhcpMs = 300;
 
-constexpr char kWorld[] = "connect_ms = 600\n"
-                          "dhcp_ms = 3000\n"
+constexpr char kWorld[] = "connect_ms = 100\n"
+                          "dhcp_ms = 300\n"
                           "[ap:home]\n"
                           "ssid = HomeNet 5G\n"
                           "bssid = 02:00:00:00:00:01\n"
