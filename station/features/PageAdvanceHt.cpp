@@ -18,7 +18,6 @@ constexpr std::uint32_t kCode5Ht = 8;
 constexpr std::uint32_t kCode24Ht = 9;
 constexpr std::uint32_t kCodeLegacy24Ht = 7;
 constexpr int kBw20 = 0;
-constexpr int kBwAuto = 1;
 constexpr int kLastOfdmIndex = 8;
 // A range of this many channels or fewer leaves no room for a 40 MHz channel.
 constexpr int kNarrowSpan = 3;
@@ -104,12 +103,11 @@ void CPageAdvanceDlg::region24_change()
         || (mode == kCode5Ht && G_VxWlLib.VXWL_CheckIfAllowBW40InABand() == 0) || bw40_refused(mode_code());
     if (refused || narrow) {
         m_nBW = kBw20;
-    } else if (G_VxWlLib.bSelect11nDialog) {
+    } else {
+        // Otherwise the stored bandwidth: a stored 20 stays 20 at every showing and Apply.
         ADVANCE_CONFIG_DATA config {};
         if (G_VxWlLib.VXWL_ReadConfigData(&config) == 1)
             m_nBW = int(UnpackTransmitSetting(config.TransmitSetting).BW);
-    } else {
-        m_nBW = kBwAuto;
     }
     UpdateData(FALSE);
 }

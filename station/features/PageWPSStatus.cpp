@@ -61,6 +61,8 @@ void CPageWPSDlg::on_wps_success()
     WriteBackWpsProfiletoRegistry();
     DisplayWPSProfile();
     MarkWpsProfileRow(m_nCurProfile, 1);
+    // The list now selects a new row: its buttons follow it.
+    UpdateWpsButtons();
     if (m_WpsProfile.ProfileCnt == 0)
         return;
     m_nConnectTick = 1;

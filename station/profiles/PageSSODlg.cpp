@@ -144,9 +144,12 @@ void CPageSSODlg::init_controls()
     m_comboProfiles.ResizeColumn(0, rect.Width());
 }
 
+// Each showing lists the profiles stored now: one deleted on another page is gone.
 void CPageSSODlg::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     if (bShow) {
+        m_comboProfiles.SendMessage(CB_RESETCONTENT);
+        FillSSOProfiles();
         ReadSSOState();
         SelectSSOProfile();
     }

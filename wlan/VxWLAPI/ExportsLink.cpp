@@ -3,6 +3,7 @@
 #include "wlan/VxWLAPI/Export.h"
 #include "wlan/VxWLAPI/Library.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,13 +24,22 @@ constexpr char kExtAPKey[] = "extap";
 
 }
 
+// The system keeps every record it joins with, under the record's profile name or, for a
+// nameless one (a site-survey join, a WPS credential), under its SSID; the link's status reports
+// that name, so a program that joins again by it gets the same credential.
 VXWL_API int VXWL_SetWLANProfile(WLANPROFILE* profile)
 {
     if (!profile)
         return VXWL_ERROR_FAIL;
+    WLANPROFILE kept = *profile;
+    if (profile_name(kept).empty()) {
+        std::size_t const length = std::min<std::size_t>(kept.SSID.SsidLength, sizeof kept.SSID.Ssid);
+        std::size_t const text = ::strnlen(reinterpret_cast<char const*>(kept.SSID.Ssid), length);
+        std::memcpy(kept.strProfileName, kept.SSID.Ssid, std::min(text, sizeof kept.strProfileName - 1));
+    }
     Library::get().with_world([&](World& w, std::uint64_t now) {
-        w.remember_os_profile(*profile);
-        w.connect(*profile, now);
+        w.remember_os_profile(kept);
+        w.connect(kept, now);
     });
     return VXWL_ERROR_SUCCESS;
 }

@@ -7,7 +7,9 @@
 #include "wlan/profile/ProfileFields.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace station::testing {
 
@@ -30,6 +32,14 @@ protected:
         ::setenv("VXSIM_SCENARIO", m_folder.file("world.ini").c_str(), 1);
         ::setenv("VXSIM_STORE", m_folder.file("store").c_str(), 1);
         ASSERT_TRUE(G_VxWlLib.LoadAPI(VXWLAPI_FOLDER "/VxWLAPI.dll"));
+    }
+    // The world's adapter selected, as the program selects it at start (no callback, no window).
+    void select_adapter()
+    {
+        std::vector<std::uint8_t> list(ADAPTER_LIST_HEADER_SIZE + sizeof(AdapterEntry));
+        ASSERT_EQ(G_VxWlLib.VXWL_GetAvailableAdapters(list.data(), 1), VXWL_ERROR_SUCCESS);
+        std::memcpy(&G_VxWlLib.adapter, list.data() + ADAPTER_LIST_HEADER_SIZE, sizeof(AdapterEntry));
+        ASSERT_EQ(G_VxWlLib.VXWL_AdapterSelect(&G_VxWlLib.adapter, nullptr, nullptr), VXWL_ERROR_SUCCESS);
     }
     void TearDown() override
     {

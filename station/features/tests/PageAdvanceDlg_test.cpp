@@ -653,6 +653,33 @@ TEST_F(PageAdvanceTest, ANarrowRegionOrARefusingBandForcesBandwidth20)
     }
 }
 
+// A stored 20 MHz bandwidth is what the page shows and stores again, with or without the 802.11n
+// choice, after the page was hidden and shown and after each Apply.
+TEST_F(PageAdvanceTest, AStoredBandwidth20StaysThroughShowingsAndApplies)
+{
+    ScanFlagServices services(parent.m_hWnd);
+    fake().stored.TransmitSetting &= ~(1u << 11); // BW 20
+    for (int select11n : { 0, 1 }) {
+        SCOPED_TRACE(select11n ? "with the 802.11n choice" : "without the 802.11n choice");
+        G_VxWlLib.bSelect11nDialog = select11n;
+        fake().writes.clear();
+        open();
+        EXPECT_TRUE(checked(CPageAdvanceDlg::IDC_BW_20));
+        page->ShowWindow(SW_HIDE);
+        pump();
+        page->ShowWindow(SW_SHOW);
+        pump();
+        EXPECT_TRUE(checked(CPageAdvanceDlg::IDC_BW_20)) << "shown again";
+        click(CPageAdvanceDlg::IDC_APPLY);
+        click(CPageAdvanceDlg::IDC_APPLY);
+        ASSERT_EQ(fake().writes.size(), 2u);
+        for (ADVANCE_CONFIG_DATA const& w : fake().writes)
+            EXPECT_EQ(w.TransmitSetting & (1u << 11), 0u) << "stored as 20";
+        EXPECT_TRUE(checked(CPageAdvanceDlg::IDC_BW_20));
+        page.reset();
+    }
+}
+
 TEST_F(PageAdvanceTest, ADriverRegionShownAsANumberCountsAsOneChannel)
 {
     fake().flag24 = 0;

@@ -346,6 +346,23 @@ TEST_F(WpsRunTest, PushButtonRunStoresTheCredentialAndWatchesTheConnection)
     EXPECT_FALSE(G_bRotateProfile);
 }
 
+// Before the run no credential is stored and the row buttons are off; the credential the run
+// got is the selected row, and its buttons are on.
+TEST_F(WpsRunTest, ThePushButtonSuccessTurnsOnTheButtonsOfTheNewRow)
+{
+    wps.codes[0] = { 5, 15 };
+    wps.result.ProfileCnt = 1;
+    wps.result.Profile[0] = credential("Printer Room");
+    create();
+    for (int id : { CPageWPSDlg::IDC_DETAIL, CPageWPSDlg::IDC_CONNECT, CPageWPSDlg::IDC_DELETE, CPageWPSDlg::IDC_ROTATE })
+        EXPECT_FALSE(enabled(id)) << id;
+    click(CPageWPSDlg::IDC_PBC);
+    run_for(600);
+    ASSERT_EQ(status(), "PBC - Get WPS profile successfully.");
+    for (int id : { CPageWPSDlg::IDC_DETAIL, CPageWPSDlg::IDC_CONNECT, CPageWPSDlg::IDC_DELETE, CPageWPSDlg::IDC_ROTATE })
+        EXPECT_TRUE(enabled(id)) << id;
+}
+
 TEST_F(WpsRunTest, SuccessWithoutCredentialsAsksNoConnection)
 {
     wps.codes[0] = { 15 };

@@ -49,25 +49,14 @@ EditorLibrary* g_lib = nullptr;
 void bind_editor_calls()
 {
     auto& lib = G_VxWlLib;
+    // A write the test makes fail answers its code; any other goes to the shared store.
+    static auto const write_stored = lib.VXWL_WriteProfile.get();
     lib.VXWL_WriteProfile.bind([](const char* old_name, WLANPROFILE* p) {
-        FakeProfileLibrary::log("WriteProfile");
-        if (g_lib->write_result)
+        if (g_lib->write_result) {
+            FakeProfileLibrary::log("WriteProfile");
             return g_lib->write_result;
-        auto& list = g_lib->profiles;
-        std::string const name = wlan::profile::name_of(*p);
-        auto old = std::find_if(list.begin(), list.end(), [&](auto const& r) { return wlan::profile::same_name(wlan::profile::name_of(r), old_name); });
-        for (auto it = list.begin(); it != list.end(); ++it)
-            if (it != old && wlan::profile::same_name(wlan::profile::name_of(*it), name))
-                return -16;
-        if (old == list.end())
-            list.push_back(*p);
-        else
-            *old = *p;
-        return 1;
-    });
-    lib.VXWL_CheckDuplicatedProfileName.bind([](const char* name) {
-        FakeProfileLibrary::log("CheckDuplicatedProfileName");
-        return g_lib->find(name) ? -16 : 1;
+        }
+        return write_stored(old_name, p);
     });
     lib.VXWL_IsDuplicateProfileID.bind([](const char* id) {
         g_lib->ids_asked.emplace_back(id);

@@ -234,6 +234,30 @@ TEST_F(SsoPageTest, TheListHoldsTheAllowedProfilesInTheLibrarysOrder)
     EXPECT_FALSE(enabled(CPageSSODlg::IDC_GROUP_INFO));
 }
 
+// A profile deleted while the page was hidden is not offered when it shows again, and Apply
+// hands the library the profile still stored.
+TEST_F(SsoPageTest, AProfileDeletedWhileHiddenIsGoneAtTheNextShowing)
+{
+    eap_profile(lib, "Voice", EAP_LEAP);
+    eap_profile(lib, "Corp", EAP_PEAP);
+    open();
+    ASSERT_EQ(items(), (std::vector<std::string> { "Voice", "Corp" }));
+    page->ShowWindow(SW_HIDE);
+    pump();
+    ASSERT_EQ(G_VxWlLib.VXWL_DeleteProfile("Voice", 0), VXWL_ERROR_SUCCESS);
+    page->ShowWindow(SW_SHOW);
+    pump();
+    EXPECT_EQ(items(), (std::vector<std::string> { "Corp" }));
+    EXPECT_EQ(selection(), 0);
+    EXPECT_EQ(shown(CPageSSODlg::IDC_NAME), "Corp");
+    lib.applied.clear();
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(CPageSSODlg::IDC_APPLY, BN_CLICKED),
+        reinterpret_cast<LPARAM>(::GetDlgItem(page->m_hWnd, CPageSSODlg::IDC_APPLY)));
+    pump();
+    for (auto const& name : lib.applied)
+        EXPECT_EQ(name, "Corp") << "no record of a deleted profile is applied";
+}
+
 TEST_F(SsoPageTest, TlsAndProfilesWithout8021XUseOnlyTheirOwnCredentials)
 {
     struct Case {

@@ -6,6 +6,7 @@
 
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
+#include "station/core/tests/ContractLibrary.h"
 #include "station/survey/DiagnosticDlg.h"
 #include "wlan/profile/ProfileFields.h"
 
@@ -22,66 +23,42 @@ using station::survey::PrantoExports;
 
 namespace {
 
-// What the library answers the dialog.
-struct FakeDiagnosis {
-    int win_os { 12 };
+// What the library answers the dialog: the shared in-memory library, with the adapter's device,
+// driver, address and network settings the test sets.
+struct FakeDiagnosis : station::testing::ContractLibrary {
     int device { 1 };
     std::string driver { "drivers\\vxsim.sys" };
-    std::vector<WLANPROFILE> profiles;
-    int grow_between_calls {}; // profiles added between the count and the read
+    int grow_between_calls {}; // profiles another program stores between the count and the read
     NET_CONFIG_RECORD config {};
     std::uint8_t mac[6] { 0x00, 0x11, 0x22, 0x33, 0x44, 0x55 };
 
-    static FakeDiagnosis& the()
+    static FakeDiagnosis& the() { return static_cast<FakeDiagnosis&>(ContractLibrary::the()); }
+
+    FakeDiagnosis()
     {
-        static FakeDiagnosis fake;
-        return fake;
-    }
-    static void bind()
-    {
-        the() = FakeDiagnosis {};
         auto& lib = G_VxWlLib;
-        lib.VXWL_GetWinOS.bind([] { return the().win_os; });
-        lib.VXWL_IsDeviceExist.bind([](AdapterEntry*) { return the().device; });
+        lib.VXWL_IsDeviceExist.bind([](AdapterEntry*) { return enter("IsDeviceExist").value_or(the().device); });
         lib.VXWL_ReadDriverName.bind([](char* text) {
+            if (auto const code = enter("ReadDriverName"))
+                return *code;
             std::strcpy(text, the().driver.c_str());
-            return 1;
+            return VXWL_ERROR_SUCCESS;
         });
-        lib.VXWL_ReadProfileList.bind([](WLANPROFILE* profiles, VXWL_U32* count) { return read_profiles(profiles, count); });
         lib.VXWL_ReadNetConfig.bind([](AdapterEntry*, NET_CONFIG_RECORD* config) {
+            if (auto const code = enter("ReadNetConfig"))
+                return *code;
             *config = the().config;
-            return 1;
+            return VXWL_ERROR_SUCCESS;
         });
         lib.VXWL_QueryMacAddrs.bind([](std::uint8_t* mac) {
+            if (auto const code = enter("QueryMacAddrs"))
+                return *code;
             std::memcpy(mac, the().mac, 6);
-            return 1;
-        });
-    }
-    static int read_profiles(WLANPROFILE* profiles, VXWL_U32* count)
-    {
-        auto& stored = the().profiles;
-        if (!profiles) {
-            *count = static_cast<VXWL_U32>(stored.size());
-            stored.resize(stored.size() + static_cast<std::size_t>(the().grow_between_calls));
             return VXWL_ERROR_SUCCESS;
-        }
-        if (*count < stored.size()) {
-            *count = static_cast<VXWL_U32>(stored.size());
-            return VXWL_ERROR_BUFFER_TOO_SMALL;
-        }
-        std::copy(stored.begin(), stored.end(), profiles);
-        *count = static_cast<VXWL_U32>(stored.size());
-        return VXWL_ERROR_SUCCESS;
-    }
-    static void unbind()
-    {
-        auto& lib = G_VxWlLib;
-        lib.VXWL_GetWinOS.bind(nullptr);
-        lib.VXWL_IsDeviceExist.bind(nullptr);
-        lib.VXWL_ReadDriverName.bind(nullptr);
-        lib.VXWL_ReadProfileList.bind(nullptr);
-        lib.VXWL_ReadNetConfig.bind(nullptr);
-        lib.VXWL_QueryMacAddrs.bind(nullptr);
+        });
+        after_count = [](ContractLibrary& l) {
+            l.profiles.resize(l.profiles.size() + std::size_t(static_cast<FakeDiagnosis&>(l).grow_between_calls));
+        };
     }
 };
 
@@ -160,7 +137,7 @@ protected:
     void SetUp() override
     {
         DialogsTest::SetUp();
-        FakeDiagnosis::bind();
+        m_library = std::make_unique<FakeDiagnosis>();
         m_system = std::filesystem::temp_directory_path() / ("diag-system-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_system);
         std::filesystem::create_directories(m_system);
@@ -173,7 +150,7 @@ protected:
     {
         dialog.reset();
         DiagnosticsLibrary() = PrantoExports {};
-        FakeDiagnosis::unbind();
+        m_library.reset();
         ::unsetenv("ZORVEL_SYSTEM_DIR");
         std::filesystem::remove_all(m_system);
         DialogsTest::TearDown();
@@ -195,6 +172,7 @@ protected:
         dialog->SetPingRunnerFactory([starts, output] { return std::make_unique<ScriptedRunner>(starts, output); });
     }
 
+    std::unique_ptr<FakeDiagnosis> m_library;
     std::unique_ptr<CDiagnosticDlg> dialog;
     std::filesystem::path m_system;
 };

@@ -154,6 +154,8 @@ protected:
         G_UiStr.IDS_CONNECTED_FROM = "Connected from";
         g_calls = &calls;
         g_description_ok = true;
+        wlan.add("Active", "Office");
+        wlan.active = "Active";
         auto& l = G_VxWlLib;
         l.VXWL_ReadDriverDesc.bind([](char* text) { return g_description_ok ? (std::strcpy(text, "Test Card"), 1) : 0; });
         l.VXWL_StopAuth.bind([] { return g_calls->push_back("StopAuth"), 1; });

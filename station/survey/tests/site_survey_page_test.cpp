@@ -265,8 +265,8 @@ TEST_F(SitePageTest, MarksTheConnectedRowAndRescansAfterSevenMisses)
     wlan.status.Bssid[5] = 2;
     wlan.status.NetworkType = 1;
     wlan.status.FrequencyKHz = station::testing::channel_khz(11);
-    std::memcpy(wlan.active.SSID.Ssid, "Other", 5);
-    wlan.active.SSID.SsidLength = 5;
+    wlan.add("Active", "Other");
+    wlan.active = "Active";
     p.UpdateConnectStatus();
     EXPECT_EQ(p.Row(1).bConnected, 1);
     EXPECT_EQ(p.Row(0).bConnected, 0);
@@ -275,8 +275,7 @@ TEST_F(SitePageTest, MarksTheConnectedRowAndRescansAfterSevenMisses)
 
     // The active profile names another network: the row no longer counts, unless the access
     // point announces a mobility domain.
-    std::memcpy(wlan.active.SSID.Ssid, "Othe", 4);
-    wlan.active.SSID.SsidLength = 4;
+    wlan.find("Active")->SSID.SsidLength = 4; // "Othe"
     p.UpdateConnectStatus();
     EXPECT_EQ(p.MissingConnectedCount(), 1);
     IE_INFO_WPA mobility {};
