@@ -209,7 +209,7 @@ int DbusMenu::on_get_layout(sd_bus_message* call, void* self, sd_bus_error* erro
         return r;
     MenuNode const* from = menu->node(parent);
     if (!from)
-        return sd_bus_error_setf(error, unknown_id, "no menu item %d", parent);
+        return sd_bus_error_set(error, unknown_id, "no such menu item");
     sd_bus_message* reply = nullptr;
     if ((r = sd_bus_message_new_method_return(call, &reply)) >= 0 && (r = sd_bus_message_append(reply, "u", menu->m_revision)) >= 0
         && (r = menu->append_node(reply, *from, depth, names)) >= 0)
@@ -261,7 +261,7 @@ int DbusMenu::on_get_property(sd_bus_message* call, void* self, sd_bus_error* er
     auto it = n ? std::find_if(n->properties.begin(), n->properties.end(), [&](auto const& p) { return p.first == name; })
                 : MenuProperties::const_iterator {};
     if (!n || it == n->properties.end())
-        return sd_bus_error_setf(error, unknown_id, "menu item %d has no property %s", id, name);
+        return sd_bus_error_set(error, unknown_id, "no such menu item or property");
     sd_bus_message* reply = nullptr;
     if ((r = sd_bus_message_new_method_return(call, &reply)) >= 0 && (r = append_value(reply, it->second)) >= 0)
         r = sd_bus_send(nullptr, reply, nullptr);
@@ -296,7 +296,7 @@ int DbusMenu::on_event(sd_bus_message* call, void* self, sd_bus_error* error)
     if (r < 0 || (r = sd_bus_message_skip(call, "vu")) < 0)
         return r;
     if (!static_cast<DbusMenu*>(self)->clicked(id, event))
-        return sd_bus_error_setf(error, unknown_id, "no menu item %d", id);
+        return sd_bus_error_set(error, unknown_id, "no such menu item");
     return sd_bus_reply_method_return(call, "");
 }
 
@@ -337,7 +337,7 @@ int DbusMenu::on_about_to_show(sd_bus_message* call, void* self, sd_bus_error* e
     if (r < 0)
         return r;
     if (!menu->node(id))
-        return sd_bus_error_setf(error, unknown_id, "no menu item %d", id);
+        return sd_bus_error_set(error, unknown_id, "no such menu item");
     if (id != 0)
         return sd_bus_reply_method_return(call, "b", 0);
     (menu->m_capturing ? menu->m_next : menu->m_waiting).push_back(sd_bus_message_ref(call));

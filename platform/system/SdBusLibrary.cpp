@@ -96,6 +96,19 @@ FORWARD(int, sd_bus_message_is_method_error, (sd_bus_message * m, char const* na
 FORWARD(int, sd_bus_message_append_array, (sd_bus_message * m, char type, void const* ptr, size_t size), (m, type, ptr, size))
 FORWARD(int, sd_bus_message_open_container, (sd_bus_message * m, char type, char const* contents), (m, type, contents))
 FORWARD(int, sd_bus_message_close_container, (sd_bus_message * m), (m))
+FORWARD(sd_bus_message*, sd_bus_message_ref, (sd_bus_message * m), (m))
+FORWARD(int, sd_bus_message_new_method_return, (sd_bus_message * call, sd_bus_message** m), (call, m))
+FORWARD(int, sd_bus_message_new_signal,
+    (sd_bus * bus, sd_bus_message** m, char const* path, char const* interface, char const* member),
+    (bus, m, path, interface, member))
+FORWARD(int, sd_bus_send, (sd_bus * bus, sd_bus_message* m, uint64_t* cookie), (bus, m, cookie))
+FORWARD(int, sd_bus_message_enter_container, (sd_bus_message * m, char type, char const* contents), (m, type, contents))
+FORWARD(int, sd_bus_message_exit_container, (sd_bus_message * m), (m))
+FORWARD(int, sd_bus_message_skip, (sd_bus_message * m, char const* types), (m, types))
+FORWARD(int, sd_bus_message_read_array, (sd_bus_message * m, char type, void const** ptr, size_t* size), (m, type, ptr, size))
+FORWARD(int, sd_bus_message_read_strv, (sd_bus_message * m, char*** l), (m, l))
+FORWARD(int, sd_bus_message_append_strv, (sd_bus_message * m, char** l), (m, l))
+FORWARD(int, sd_bus_error_set, (sd_bus_error * e, char const* name, char const* message), (e, name, message))
 
 #undef FORWARD
 

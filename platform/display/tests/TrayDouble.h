@@ -328,7 +328,7 @@ private:
     sd_bus_slot* m_watcher {};
 };
 
-sd_bus_vtable const TrayDouble::watcher_vtable[] = {
+inline sd_bus_vtable const TrayDouble::watcher_vtable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("RegisterStatusNotifierItem", "s", "", &TrayDouble::on_register, 0),
     SD_BUS_VTABLE_END,
