@@ -31,8 +31,11 @@ struct LayoutBuilder {
             nodes.push_back(std::move(node));
             return nodes.size() - 1;
         }
-        node.id = item.submenu ? next_structure_id++ : static_cast<std::int32_t>(item.id);
-        node.command = item.submenu ? 0 : item.id;
+        // An item without a command id of its own (0 would name the root) is shown but does
+        // nothing, as in the pop-up, where choosing it sends no command.
+        bool const command = !item.submenu && item.id != 0 && item.id <= 0xFFFF;
+        node.id = command ? static_cast<std::int32_t>(item.id) : next_structure_id++;
+        node.command = command ? item.id : 0;
         node.enabled = !item.grey;
         node.properties = { { "label", menu_label(item.text) }, { "enabled", !item.grey } };
         if (item.checked) {

@@ -335,7 +335,8 @@ std::string describe(display_test::MenuLayout const& layout)
 }
 
 // The owner's menu: the texts a panel turns into labels ("&", "&&", "_"), a grey item, a
-// checked item, a separator and a sub-menu; `grey_open` greys the first item too.
+// checked item, a separator, a sub-menu and an item without a command id (id 0, which names
+// the root over the bus); `grey_open` greys the first item too.
 struct OwnerMenu {
     bool grey_open = false;
     int shown = 0; // menus opened as windows
@@ -351,6 +352,7 @@ struct OwnerMenu {
         AppendMenu(menu, MF_STRING | MF_CHECKED, 103, "snake_case");
         AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&More");
+        AppendMenu(menu, MF_STRING, 0, "No command");
         if (foreground)
             SetForegroundWindow(foreground);
         TrackPopupMenu(menu, TPM_RIGHTBUTTON, 0, 0, 0, owner, nullptr);
@@ -380,6 +382,8 @@ protected:
         show({ TrayIcon { owner, 7, tray_callback, icon_of(0x00CC2211), "Link is up" } });
         ASSERT_TRUE(until([&] { return desktop->registered.size() == 1; }));
         item = desktop->registered[0];
+        // The menu captured at registration is published.
+        ASSERT_TRUE(until([&] { return !desktop->layout_updates.empty(); }));
     }
 
     void TearDown() override
@@ -420,7 +424,8 @@ TEST_F(StatusNotifierMenuTest, APanelReadsTheMenuTheOwnerShowsWithoutOpeningIt)
         "  103 enabled=true label=snake__case toggle-state=1 toggle-type=checkmark\n"
         "  65536 type=separator\n"
         "  65537 children-display=submenu enabled=true label=_More\n"
-        "    104 enabled=true label=Deep\n");
+        "    104 enabled=true label=Deep\n"
+        "  65538 enabled=true label=No command\n");
     EXPECT_EQ(describe(desktop->layout(item, 65537, 0)), "65537 children-display=submenu enabled=true label=_More\n");
     EXPECT_EQ(about_to_show(65537), "false") << "sub-menus come with the root";
     EXPECT_EQ(about_to_show(4242), "error");
@@ -485,6 +490,7 @@ TEST_F(StatusNotifierMenuTest, OnlyAClickOnAnItemEnabledInTheLastCapturePostsIts
         { "grey", 102, "clicked", true, {} },
         { "separator", 65536, "clicked", true, {} },
         { "sub-menu", 65537, "clicked", true, {} },
+        { "an item without a command id", 65538, "clicked", true, {} },
         { "unknown", 999, "clicked", false, {} },
     };
     for (Case const& c : cases) {

@@ -351,6 +351,8 @@ TEST_F(ZorvelProcess, ExitInThePanelsMenuEndsTheProgramAndItsNameLeavesTheBus)
     std::string const trace = trace_pipe();
     pid_t const pid = start(trace, { "-s" });
     ::unsetenv("VX_SESSION_BUS");
+    // The icon is added at the end of a start-up that may be slow on a loaded machine.
+    ASSERT_TRUE(read_until_within("Shell_NotifyIcon(NIM_ADD) return 1", kLineWithinMs));
     using platform::system::testing::PrivateBus;
     ASSERT_TRUE(PrivateBus::until(panel.bus(), [&] { return !panel.registered.empty(); }));
     auto const item = panel.registered.back();
