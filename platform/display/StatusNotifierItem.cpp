@@ -46,6 +46,7 @@ sd_bus_vtable const StatusNotifierItem::vtable[] = {
     SD_BUS_PROPERTY("IconPixmap", "a(iiay)", &StatusNotifierItem::get_pixmap, 0, 0),
     SD_BUS_PROPERTY("ToolTip", "(sa(iiay)ss)", &StatusNotifierItem::get_tool_tip, 0, 0),
     SD_BUS_PROPERTY("ItemIsMenu", "b", &StatusNotifierItem::get_fixed, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("Menu", "o", &StatusNotifierItem::get_menu, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_METHOD("Activate", "ii", "", &StatusNotifierItem::on_activate, 0),
     SD_BUS_METHOD("ContextMenu", "ii", "", &StatusNotifierItem::on_context_menu, 0),
     SD_BUS_SIGNAL("NewIcon", "", 0),
@@ -53,11 +54,13 @@ sd_bus_vtable const StatusNotifierItem::vtable[] = {
     SD_BUS_VTABLE_END,
 };
 
-StatusNotifierItem::StatusNotifierItem(sd_bus* bus, std::string path, TrayIcon icon, ArgbImage image)
+StatusNotifierItem::StatusNotifierItem(sd_bus* bus, std::string path, TrayIcon icon, ArgbImage image, ToBusThread to_bus_thread)
     : m_bus(bus)
     , m_path(std::move(path))
     , m_icon(std::move(icon))
     , m_image(std::move(image))
+    , m_to_bus_thread(std::move(to_bus_thread))
+    , m_menu(std::make_shared<DbusMenu>(bus, m_path + "/Menu", [this](auto done) { capture_menu(std::move(done)); }))
 {
     int r = sd_bus_add_object_vtable(m_bus, &m_slot, m_path.c_str(), item_interface, vtable, this);
     if (r < 0) {
@@ -69,6 +72,26 @@ StatusNotifierItem::StatusNotifierItem(sd_bus* bus, std::string path, TrayIcon i
 StatusNotifierItem::~StatusNotifierItem()
 {
     sd_bus_slot_unref(m_slot);
+}
+
+void StatusNotifierItem::registered()
+{
+    m_menu->refresh();
+}
+
+// The owner gets the right click a host's ContextMenu gives, with menus captured: the menu it
+// would show comes back, and nothing opens. The pointer stays where it is.
+void StatusNotifierItem::capture_menu(std::function<void(user::CapturedMenu)> done)
+{
+    user::post_to_ui_thread([icon = m_icon, to_bus_thread = m_to_bus_thread, done = std::move(done)] {
+        user::CapturedMenu menu = user::capture_menus([&] {
+            if (icon.callback_message == 0)
+                return;
+            for (UINT message : context_menu_messages())
+                SendMessage(icon.owner, icon.callback_message, icon.id, static_cast<LPARAM>(message));
+        });
+        to_bus_thread([done, menu = std::move(menu)]() mutable { done(std::move(menu)); });
+    });
 }
 
 void StatusNotifierItem::update(TrayIcon icon, ArgbImage image)
@@ -102,7 +125,8 @@ std::vector<UINT> StatusNotifierItem::context_menu_messages()
 int StatusNotifierItem::get_fixed(sd_bus*, char const*, char const*, char const* property, sd_bus_message* reply, void*, sd_bus_error*)
 {
     // An always active item of a program, shown by its pixmap (no icon name), and not a menu:
-    // hosts ask for ContextMenu on a right click.
+    // a click activates it, and hosts that do not show the published menu ask for ContextMenu
+    // on a right click.
     std::string_view name = property;
     if (name == "ItemIsMenu")
         return sd_bus_message_append(reply, "b", 0);
@@ -129,6 +153,11 @@ int StatusNotifierItem::get_tool_tip(sd_bus*, char const*, char const*, char con
 int StatusNotifierItem::get_program(sd_bus*, char const*, char const*, char const*, sd_bus_message* reply, void*, sd_bus_error*)
 {
     return sd_bus_message_append(reply, "s", program_invocation_short_name);
+}
+
+int StatusNotifierItem::get_menu(sd_bus*, char const*, char const*, char const*, sd_bus_message* reply, void* self, sd_bus_error*)
+{
+    return sd_bus_message_append(reply, "o", static_cast<StatusNotifierItem*>(self)->m_menu->path().c_str());
 }
 
 int StatusNotifierItem::on_activate(sd_bus_message* call, void* self, sd_bus_error*)

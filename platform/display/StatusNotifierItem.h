@@ -3,15 +3,18 @@
 // host's requests back to the icon's owner as the mouse messages of the platform's tray, so
 // that the programs' own handlers and owner-drawn menus run as they do for a click:
 // Activate as a double click, ContextMenu as a right click, at the screen point the host
-// gives. The item offers no menu of its own over the bus (no Menu property), so hosts ask
-// for ContextMenu. Bus thread only.
+// gives. Its Menu property names the menu the owner shows for a right click, published
+// beside it (DbusMenu) for hosts that show menus themselves. Bus thread only.
 #pragma once
 
+#include "platform/display/DbusMenu.h"
 #include "platform/display/IconImage.h"
 #include "platform/display/TraySource.h"
 
 #include <systemd/sd-bus.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +22,13 @@ namespace platform::display {
 
 class StatusNotifierItem {
 public:
-    // Publishes the object at `path`; published() tells whether the bus took it.
-    StatusNotifierItem(sd_bus* bus, std::string path, TrayIcon icon, ArgbImage image);
+    // Runs a call on the bus thread, from the user-interface thread; drops it when the
+    // connection has ended.
+    using ToBusThread = std::function<void(std::function<void()>)>;
+
+    // Publishes the object at `path`, and its menu at `path`/Menu; published() tells whether
+    // the bus took the object.
+    StatusNotifierItem(sd_bus* bus, std::string path, TrayIcon icon, ArgbImage image, ToBusThread to_bus_thread);
     ~StatusNotifierItem();
     StatusNotifierItem(StatusNotifierItem const&) = delete;
     StatusNotifierItem& operator=(StatusNotifierItem const&) = delete;
@@ -30,6 +38,8 @@ public:
     TrayIcon const& icon() const { return m_icon; }
     // Takes the icon's new tip and image, telling hosts of what changed.
     void update(TrayIcon icon, ArgbImage image);
+    // The icon is registered with a watcher: its menu is captured for hosts to read.
+    void registered();
 
     // The mouse messages the icon's owner gets for a host's Activate and ContextMenu.
     static std::vector<UINT> activate_messages();
@@ -41,16 +51,20 @@ private:
     static int get_pixmap(sd_bus*, char const*, char const*, char const*, sd_bus_message* reply, void* self, sd_bus_error*);
     static int get_tool_tip(sd_bus*, char const*, char const*, char const*, sd_bus_message* reply, void* self, sd_bus_error*);
     static int get_program(sd_bus*, char const*, char const*, char const*, sd_bus_message* reply, void* self, sd_bus_error*);
+    static int get_menu(sd_bus*, char const*, char const*, char const*, sd_bus_message* reply, void* self, sd_bus_error*);
     static int on_activate(sd_bus_message* call, void* self, sd_bus_error* error);
     static int on_context_menu(sd_bus_message* call, void* self, sd_bus_error* error);
     int deliver(sd_bus_message* call, std::vector<UINT> const& messages);
     void emit(char const* signal);
+    void capture_menu(std::function<void(user::CapturedMenu)> done);
 
     sd_bus* m_bus;
     std::string m_path;
     sd_bus_slot* m_slot {};
     TrayIcon m_icon;
     ArgbImage m_image;
+    ToBusThread m_to_bus_thread;
+    std::shared_ptr<DbusMenu> m_menu;
 };
 
 }

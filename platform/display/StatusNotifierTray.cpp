@@ -28,11 +28,13 @@ struct ItemIcon {
 }
 
 class StatusNotifierTray::Connection {
+    using ToBusThread = StatusNotifierItem::ToBusThread;
+
 public:
     // `shown` is what the user-interface thread sees: it changes there, just before the
     // presenter is told to look again.
     Connection(std::unique_ptr<system::BusConnection> bus, std::shared_ptr<std::atomic<bool>> shown)
-        : m_bus(std::move(bus))
+        : m_bus(std::shared_ptr<system::BusConnection>(std::move(bus)))
         , m_shown(std::move(shown))
     {
         m_bus->on_lost([this] { set_showing(false); });
@@ -105,13 +107,23 @@ private:
                 continue;
             }
             std::string path = "/StatusNotifierItem/" + std::to_string(++m_next_path);
-            kept.push_back(std::make_unique<StatusNotifierItem>(bus, path, std::move(next.icon), std::move(next.image)));
+            kept.push_back(std::make_unique<StatusNotifierItem>(bus, path, std::move(next.icon), std::move(next.image), to_bus_thread()));
             register_item(bus, *kept.back());
         }
         m_items = std::move(kept);
     }
 
-    void register_item(sd_bus* bus, StatusNotifierItem const& item)
+    // The user-interface thread's way back here. It holds the connection only while it hands a
+    // call over, on that thread, so the connection still ends where it was made.
+    ToBusThread to_bus_thread() const
+    {
+        return [connection = std::weak_ptr<system::BusConnection>(m_bus)](std::function<void()> call) {
+            if (auto bus = connection.lock())
+                bus->post([call = std::move(call)](sd_bus*) { call(); });
+        };
+    }
+
+    void register_item(sd_bus* bus, StatusNotifierItem& item)
     {
         if (m_watcher.empty() || !item.published())
             return;
@@ -119,6 +131,8 @@ private:
             "RegisterStatusNotifierItem", &Connection::on_registered, this, "s", item.path().c_str());
         if (r < 0)
             refused(r);
+        else
+            item.registered();
     }
 
     void refused(int code)
@@ -164,7 +178,7 @@ private:
         });
     }
 
-    std::unique_ptr<system::BusConnection> m_bus;
+    std::shared_ptr<system::BusConnection> m_bus;
     std::shared_ptr<std::atomic<bool>> m_shown;
     std::string m_unique_name; // set before the constructor returns
     // Bus thread.

@@ -105,6 +105,15 @@ FORWARD(char const*, sd_bus_message_get_path, (sd_bus_message * m), (m))
 FORWARD(int, sd_bus_call_async,
     (sd_bus * bus, sd_bus_slot** slot, sd_bus_message* m, sd_bus_message_handler_t callback, void* userdata, uint64_t usec),
     (bus, slot, m, callback, userdata, usec))
+FORWARD(sd_bus_message*, sd_bus_message_ref, (sd_bus_message * m), (m))
+FORWARD(int, sd_bus_message_new_method_return, (sd_bus_message * call, sd_bus_message** m), (call, m))
+FORWARD(int, sd_bus_message_new_signal,
+    (sd_bus * bus, sd_bus_message** m, char const* path, char const* interface, char const* member),
+    (bus, m, path, interface, member))
+FORWARD(int, sd_bus_send, (sd_bus * bus, sd_bus_message* m, uint64_t* cookie), (bus, m, cookie))
+FORWARD(int, sd_bus_message_read_array, (sd_bus_message * m, char type, void const** ptr, size_t* size), (m, type, ptr, size))
+FORWARD(int, sd_bus_message_append_strv, (sd_bus_message * m, char** l), (m, l))
+FORWARD(int, sd_bus_error_set, (sd_bus_error * e, char const* name, char const* message), (e, name, message))
 
 #undef FORWARD
 

@@ -204,6 +204,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL IsIconic(HWND hwnd);
 BOOL IsZoomed(HWND hwnd);
+// Activates the window's top-level window and asks the desktop to bring it forward; while
+// menus are captured (MenuCapture.h) it does neither.
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 HWND SetActiveWindow(HWND hwnd);

@@ -1,6 +1,7 @@
 #include "platform/user/Visibility.h"
 
 #include "platform/user/Input.h"
+#include "platform/user/MenuCapture.h"
 #include "platform/user/Observers.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Trace.h"
@@ -304,6 +305,9 @@ BOOL SetForegroundWindow(HWND hwnd)
         Window* w = window_from(hwnd);
         if (!w)
             return FALSE;
+        // A menu read for the desktop's tray opens nothing to bring forward.
+        if (capturing_menus())
+            return TRUE;
         HWND const top = top_of(w)->handle;
         activate(w);
         // The desktop's activation raises the window, and brings it back when minimised.

@@ -2,13 +2,17 @@
 // never beside the station utility (both hold KT90); a clean exit 0 on SIGTERM from the
 // program's modal loops with no icon left. The program writes its trace into a pipe that the
 // test reads, so the test follows it line by line; every wait is bounded.
+#include "platform/display/tests/TrayDouble.h"
 #include "platform/system/ForeignWindows.h"
+#include "platform/system/tests/PrivateBus.h"
 #include "platform/user/BoundedWaits.h"
 #include "platform/user/User.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +37,14 @@ namespace {
 constexpr int kStopWithinMs = 60000;
 // A line the program writes soon; generous for the sanitizer builds.
 constexpr int kLineWithinMs = 60000;
+// The tray menu's station switch.
+constexpr UINT kStationSwitch = 32773;
 
 class HotvaneProcess : public ::testing::Test {
 protected:
+    void switch_to_station(std::function<void()> const& choose);
+    // The text of `key` in the program's language file.
+    std::string read_language_text(std::string const& key);
     void SetUp() override
     {
         std::string pattern = (fs::temp_directory_path() / "hotvane-proc-XXXXXX").string();
@@ -253,10 +262,22 @@ TEST_F(HotvaneProcess, AStopSignalEndsTheProgramFromItsModalLoops)
 // Three programs: the real Hotvane switches back to station mode from its tray menu, the
 // VxSwap stand-in waits for it to end and starts Zorvel, whose hidden window appears; the
 // store holds station mode and the switcher's log the six arguments as Hotvane gave them.
-TEST_F(HotvaneProcess, TheStationSwitchHandsTheAdapterToZorvelThroughVxSwap)
+// `choose` picks the menu's station switch once the icon is in the tray.
+std::string HotvaneProcess::read_language_text(std::string const& key)
 {
-    if (!fs::exists(m_work + "/install/Zorvel") || !fs::exists(std::string(HOTVANE_BIN_DIR) + "/VxSwap"))
-        GTEST_SKIP() << "Zorvel or VxSwap is not built";
+    std::ifstream in(m_work + "/install/Languages/APStr0409.ini");
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    }
+    ADD_FAILURE() << key << " is not in the language file";
+    return {};
+}
+
+void HotvaneProcess::switch_to_station(std::function<void()> const& choose)
+{
     // The switcher starts the program from its own folder: the installation's copy.
     fs::remove(m_work + "/install/VxSwap");
     fs::copy_file(std::string(HOTVANE_BIN_DIR) + "/VxSwap", m_work + "/install/VxSwap");
@@ -270,10 +291,9 @@ TEST_F(HotvaneProcess, TheStationSwitchHandsTheAdapterToZorvelThroughVxSwap)
     std::FILE* trace = trace_pipe("three.trace", path);
     pid_t const hotvane = start("Hotvane", path, { "-s" });
     ASSERT_TRUE(read_until_within(trace, "[Hotvane] Shell_NotifyIcon(NIM_ADD) return 1", kLineWithinMs));
-    ASSERT_TRUE(platform::system::ForeignWindows::shared());
-    HWND const running = ::FindWindow(nullptr, "Tarsel SoftAP Utility");
-    ASSERT_NE(running, nullptr);
-    ::PostMessage(running, WM_COMMAND, 32773, 0);
+    choose();
+    if (::testing::Test::HasFatalFailure())
+        return;
 
     EXPECT_TRUE(read_until_within(trace, "[Hotvane] call WinExec(): \"VxSwap.exe\" OFF Zorvel Hotvane", kLineWithinMs));
     EXPECT_EQ(wait_exit_within(hotvane, kLineWithinMs), 0);
@@ -306,4 +326,47 @@ TEST_F(HotvaneProcess, TheStationSwitchHandsTheAdapterToZorvelThroughVxSwap)
         + WLANSIM_PATH + " station exit >/dev/null 2>&1";
     EXPECT_EQ(std::system(exit_command.c_str()), 0);
     EXPECT_TRUE(read_until_within(trace, "[Kivra] <-- VXWLLIB::Release", kLineWithinMs));
+}
+
+TEST_F(HotvaneProcess, TheStationSwitchHandsTheAdapterToZorvelThroughVxSwap)
+{
+    if (!fs::exists(m_work + "/install/Zorvel") || !fs::exists(std::string(HOTVANE_BIN_DIR) + "/VxSwap"))
+        GTEST_SKIP() << "Zorvel or VxSwap is not built";
+    switch_to_station([] {
+        ASSERT_TRUE(platform::system::ForeignWindows::shared());
+        HWND const running = ::FindWindow(nullptr, "Tarsel SoftAP Utility");
+        ASSERT_NE(running, nullptr);
+        ::PostMessage(running, WM_COMMAND, kStationSwitch, 0);
+    });
+}
+
+// The same switch chosen in the desktop panel's menu: the panel (a double on a private session
+// bus) reads the menu the program published and clicks the station switch.
+TEST_F(HotvaneProcess, TheStationSwitchInThePanelsMenuHandsTheAdapterToZorvel)
+{
+    if (!fs::exists(m_work + "/install/Zorvel") || !fs::exists(std::string(HOTVANE_BIN_DIR) + "/VxSwap"))
+        GTEST_SKIP() << "Zorvel or VxSwap is not built";
+    platform::system::testing::PrivateBus session;
+    if (session.address().empty())
+        GTEST_SKIP() << "no dbus-daemon";
+    display_test::TrayDouble panel(session.client());
+    ASSERT_TRUE(panel.become_watcher());
+    ::setenv("VX_SESSION_BUS", session.address().c_str(), 1);
+    switch_to_station([&] {
+        ::unsetenv("VX_SESSION_BUS");
+        using platform::system::testing::PrivateBus;
+        ASSERT_TRUE(PrivateBus::until(panel.bus(), [&] { return !panel.registered.empty(); }));
+        auto const item = panel.registered.back();
+        auto const answer = panel.about_to_show(item, 0);
+        ASSERT_TRUE(PrivateBus::until(panel.bus(), [&] { return !answer->empty(); }));
+        display_test::MenuLayout layout = panel.layout(item);
+        ASSERT_TRUE(layout.read);
+        auto const station = std::find_if(layout.root.children.begin(), layout.root.children.end(),
+            [](display_test::MenuEntry const& entry) { return entry.id == static_cast<int>(kStationSwitch); });
+        ASSERT_NE(station, layout.root.children.end());
+        EXPECT_EQ(station->properties.at("label"), read_language_text("IDS_TRAY_SWITCH_STATION_MODE"));
+        EXPECT_EQ(station->properties.at("enabled"), "true");
+        EXPECT_TRUE(panel.menu_event(item, kStationSwitch));
+    });
+    ::unsetenv("VX_SESSION_BUS");
 }

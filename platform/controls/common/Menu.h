@@ -156,6 +156,8 @@ HMENU LoadMenuIndirect(void const* menu_template, DWORD size);
 // WM_DRAWITEM with ODT_MENU), typed characters go to it as WM_MENUCHAR when no item's
 // mnemonic matches. The menu window has the mouse capture while the loop runs, and the loop
 // takes every key message of the thread. Only the user-interface thread may call it.
+// While menus are captured (platform/user/MenuCapture.h) it records the menu instead, opens
+// nothing and answers as a cancelled menu.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, RECT const* ignored);
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAMS const* params);
 BOOL EndMenu();

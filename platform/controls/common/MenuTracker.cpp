@@ -3,6 +3,7 @@
 #include "platform/controls/common/Registration.h"
 #include "platform/gdi/SysPaint.h"
 #include "platform/user/Input.h"
+#include "platform/user/MenuCapture.h"
 #include "platform/user/WindowCore.h"
 
 #include <algorithm>
@@ -88,6 +89,42 @@ bool is_key_message(UINT message)
 void set_menu_hook(MenuHook hook)
 {
     g_hook = std::move(hook);
+}
+
+namespace {
+
+// A menu level as the owner would see it open: WM_INITMENUPOPUP first (unless TPM_NONOTIFY),
+// so that what the owner sets there is read too.
+std::vector<user::CapturedMenuItem> capture_level(HMENU menu, UINT flags, HWND owner)
+{
+    if (!(flags & TPM_NONOTIFY))
+        SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(0, 0));
+    std::vector<user::CapturedMenuItem> out;
+    MenuModel* model = MenuModel::from(menu);
+    for (std::size_t i = 0; model && i < model->items().size(); ++i) {
+        MenuItem const item = model->items()[i];
+        user::CapturedMenuItem captured;
+        captured.separator = item.separator();
+        captured.submenu = item.submenu != nullptr;
+        captured.id = captured.separator || captured.submenu ? 0 : item.id;
+        captured.text = captured.separator ? std::string {} : item.text;
+        captured.grey = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
+        captured.checked = (item.state & MF_CHECKED) != 0;
+        if (item.submenu)
+            captured.children = capture_level(item.submenu, flags, owner);
+        out.push_back(std::move(captured));
+    }
+    return out;
+}
+
+}
+
+void capture_menu(HMENU menu, UINT flags, HWND owner)
+{
+    user::CapturedMenu captured;
+    captured.owner = owner;
+    captured.items = capture_level(menu, flags, owner);
+    user::record_captured_menu(std::move(captured));
 }
 
 void register_menu_window_class()
@@ -486,6 +523,10 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAM
 {
     if (!MenuModel::from(menu) || !IsWindow(owner) || !platform::user::on_ui_thread())
         return FALSE;
+    if (platform::user::capturing_menus()) {
+        platform::commctrl::capture_menu(menu, flags, owner);
+        return FALSE;
+    }
     platform::commctrl::register_classes();
     UINT command = 0;
     {

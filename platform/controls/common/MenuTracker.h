@@ -77,4 +77,8 @@ private:
 
 void register_menu_window_class();
 
+// What TrackPopupMenu does while menus are captured (platform/user/MenuCapture.h): it records
+// `menu` with its sub-menus for the capture, opening no window and running no loop.
+void capture_menu(HMENU menu, UINT flags, HWND owner);
+
 }

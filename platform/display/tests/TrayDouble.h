@@ -1,7 +1,8 @@
 // A test double of the desktop's side of the StatusNotifierItem tray, on a private bus: it
 // plays the StatusNotifierWatcher (it records registrations, and can refuse them) and the
-// host (it reads an item's properties, hears its signals and calls its methods), as a
-// desktop's panel would. Its calls wait at most the connection's method time-out.
+// host (it reads an item's properties, hears its signals and calls its methods, and reads and
+// clicks the item's published menu), as a desktop's panel would. Its calls wait at most the
+// connection's method time-out.
 #pragma once
 
 #include <systemd/sd-bus.h>
@@ -9,12 +10,28 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace display_test {
 
 constexpr char item_interface[] = "org.kde.StatusNotifierItem";
+constexpr char menu_interface[] = "com.canonical.dbusmenu";
+
+// One item of a published menu as a panel reads it: its id, its properties (values written as
+// text: "true"/"false", numbers, strings) and its children.
+struct MenuEntry {
+    int id {};
+    std::map<std::string, std::string> properties;
+    std::vector<MenuEntry> children;
+};
+struct MenuLayout {
+    unsigned revision {};
+    MenuEntry root;
+    bool read {}; // false when the call failed
+};
 
 struct Pixmap {
     int width {};
@@ -29,6 +46,9 @@ public:
     {
         sd_bus_match_signal(m_bus, nullptr, nullptr, nullptr, item_interface, "NewIcon", &TrayDouble::on_new_icon, this);
         sd_bus_match_signal(m_bus, nullptr, nullptr, nullptr, item_interface, "NewToolTip", &TrayDouble::on_new_tip, this);
+        sd_bus_match_signal(m_bus, nullptr, nullptr, nullptr, menu_interface, "LayoutUpdated", &TrayDouble::on_layout_updated, this);
+        sd_bus_match_signal(m_bus, nullptr, nullptr, nullptr, menu_interface, "ItemsPropertiesUpdated",
+            &TrayDouble::on_properties_updated, this);
     }
     ~TrayDouble()
     {
@@ -129,7 +149,148 @@ public:
         return has != 0;
     }
 
+    // [SECTION] Menu host
+    std::string menu_path(Registration const& item)
+    {
+        sd_bus_message* reply = get(item, "Menu", "o");
+        char const* path = nullptr;
+        std::string out = "?";
+        if (reply && sd_bus_message_read(reply, "o", &path) >= 0)
+            out = path;
+        sd_bus_message_unref(reply);
+        return out;
+    }
+
+    std::string menu_text_property(Registration const& item, char const* name)
+    {
+        char* value = nullptr;
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        std::string out = "?";
+        if (sd_bus_get_property_string(m_bus, item.sender.c_str(), menu_path(item).c_str(), menu_interface, name, &error, &value) >= 0)
+            out = value;
+        free(value);
+        sd_bus_error_free(&error);
+        return out;
+    }
+
+    // The answer of an AboutToShow call sent without waiting: empty until it comes, "true" or
+    // "false", or "error".
+    using Answer = std::shared_ptr<std::string>;
+    Answer about_to_show(Registration const& item, int id)
+    {
+        auto answer = std::make_shared<std::string>();
+        auto* kept = new Answer(answer);
+        sd_bus_slot* slot = nullptr;
+        int r = sd_bus_call_method_async(m_bus, &slot, item.sender.c_str(), menu_path(item).c_str(), menu_interface,
+            "AboutToShow", &TrayDouble::on_about_to_show, kept, "i", id);
+        if (r < 0) {
+            *answer = "error";
+            delete kept;
+            return answer;
+        }
+        // The slot frees the answer's holder when the call is answered or the bus closes.
+        sd_bus_slot_set_destroy_callback(slot, [](void* p) { delete static_cast<Answer*>(p); });
+        sd_bus_slot_set_floating(slot, 1);
+        sd_bus_slot_unref(slot);
+        return answer;
+    }
+
+    MenuLayout layout(Registration const& item, int parent = 0, int depth = -1)
+    {
+        MenuLayout out;
+        sd_bus_message* reply = nullptr;
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        if (sd_bus_call_method(m_bus, item.sender.c_str(), menu_path(item).c_str(), menu_interface, "GetLayout", &error,
+                &reply, "iias", parent, depth, 0)
+                >= 0
+            && sd_bus_message_read(reply, "u", &out.revision) >= 0)
+            out.read = read_entry(reply, out.root);
+        sd_bus_message_unref(reply);
+        sd_bus_error_free(&error);
+        return out;
+    }
+
+    // Event(id, event, an empty string, 0); false on an error reply.
+    bool menu_event(Registration const& item, int id, char const* event = "clicked")
+    {
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        int r = sd_bus_call_method(m_bus, item.sender.c_str(), menu_path(item).c_str(), menu_interface, "Event", &error,
+            nullptr, "isvu", id, event, "s", "", 0u);
+        sd_bus_error_free(&error);
+        return r >= 0;
+    }
+
+    std::vector<unsigned> layout_updates;   // revisions of LayoutUpdated, in order
+    std::vector<int> properties_updated; // ids named by ItemsPropertiesUpdated, in order
+
 private:
+    static bool read_entry(sd_bus_message* m, MenuEntry& out)
+    {
+        if (sd_bus_message_enter_container(m, 'r', "ia{sv}av") <= 0 || sd_bus_message_read(m, "i", &out.id) < 0
+            || sd_bus_message_enter_container(m, 'a', "{sv}") <= 0)
+            return false;
+        while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+            char const* name = nullptr;
+            char const* type = nullptr;
+            if (sd_bus_message_read(m, "s", &name) < 0 || sd_bus_message_peek_type(m, nullptr, &type) < 0
+                || sd_bus_message_enter_container(m, 'v', type) <= 0)
+                return false;
+            std::string value = "?";
+            int b = 0;
+            std::int32_t i = 0;
+            char const* text = nullptr;
+            if (std::string(type) == "b" && sd_bus_message_read(m, "b", &b) >= 0)
+                value = b ? "true" : "false";
+            else if (std::string(type) == "i" && sd_bus_message_read(m, "i", &i) >= 0)
+                value = std::to_string(i);
+            else if (std::string(type) == "s" && sd_bus_message_read(m, "s", &text) >= 0)
+                value = text;
+            out.properties[name] = value;
+            if (sd_bus_message_exit_container(m) < 0 || sd_bus_message_exit_container(m) < 0)
+                return false;
+        }
+        if (sd_bus_message_exit_container(m) < 0 || sd_bus_message_enter_container(m, 'a', "v") <= 0)
+            return false;
+        while (sd_bus_message_enter_container(m, 'v', "(ia{sv}av)") > 0) {
+            out.children.emplace_back();
+            if (!read_entry(m, out.children.back()) || sd_bus_message_exit_container(m) < 0)
+                return false;
+        }
+        return sd_bus_message_exit_container(m) >= 0 && sd_bus_message_exit_container(m) >= 0;
+    }
+
+    static int on_about_to_show(sd_bus_message* reply, void* slot, sd_bus_error*)
+    {
+        auto* answer = static_cast<Answer*>(slot);
+        int changed = 0;
+        if (sd_bus_message_is_method_error(reply, nullptr) || sd_bus_message_read(reply, "b", &changed) < 0)
+            **answer = "error";
+        else
+            **answer = changed ? "true" : "false";
+        return 0;
+    }
+    static int on_layout_updated(sd_bus_message* signal, void* self, sd_bus_error*)
+    {
+        unsigned revision = 0;
+        std::int32_t parent = 0;
+        if (sd_bus_message_read(signal, "ui", &revision, &parent) >= 0)
+            static_cast<TrayDouble*>(self)->layout_updates.push_back(revision);
+        return 0;
+    }
+    static int on_properties_updated(sd_bus_message* signal, void* self, sd_bus_error*)
+    {
+        if (sd_bus_message_enter_container(signal, 'a', "(ia{sv})") <= 0)
+            return 0;
+        while (sd_bus_message_enter_container(signal, 'r', "ia{sv}") > 0) {
+            std::int32_t id = 0;
+            if (sd_bus_message_read(signal, "i", &id) < 0 || sd_bus_message_skip(signal, "a{sv}") < 0
+                || sd_bus_message_exit_container(signal) < 0)
+                return 0;
+            static_cast<TrayDouble*>(self)->properties_updated.push_back(id);
+        }
+        return 0;
+    }
+
     sd_bus_message* get(Registration const& item, char const* name, char const* type)
     {
         sd_bus_message* reply = nullptr;
@@ -167,7 +328,7 @@ private:
     sd_bus_slot* m_watcher {};
 };
 
-sd_bus_vtable const TrayDouble::watcher_vtable[] = {
+inline sd_bus_vtable const TrayDouble::watcher_vtable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_METHOD("RegisterStatusNotifierItem", "s", "", &TrayDouble::on_register, 0),
     SD_BUS_VTABLE_END,

@@ -4,9 +4,11 @@
 #include "TestIcons.h"
 #include "TrayDouble.h"
 
+#include "platform/controls/common/Menu.h"
 #include "platform/display/StatusNotifierTray.h"
 #include "platform/system/tests/PrivateBus.h"
 #include "platform/user/Input.h"
+#include "platform/user/MenuCapture.h"
 #include "platform/user/WindowCore.h"
 
 #include <systemd/sd-bus.h>
@@ -32,14 +34,27 @@ struct Mouse {
 std::vector<Mouse> g_mouse;
 // Runs while the owner handles a right button press, as its menu loop would run.
 std::function<void(HWND)> g_menu;
+// The owner's own menu for a right click, shown each time; none when empty.
+std::function<void(HWND)> g_owner_menu;
+std::vector<UINT> g_commands; // WM_COMMAND ids the owner got
 
 LRESULT tray_owner_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    // A menu captured for the desktop's tray is no click of the user's: only the menu is shown.
+    if (message == tray_callback && platform::user::capturing_menus()) {
+        if (lparam == WM_RBUTTONDOWN && g_owner_menu)
+            g_owner_menu(hwnd);
+        return 0;
+    }
     if (message == tray_callback) {
         g_mouse.push_back({ static_cast<UINT>(wparam), static_cast<UINT>(lparam), platform::user::cursor_position() });
         if (lparam == WM_RBUTTONDOWN && g_menu)
             std::exchange(g_menu, nullptr)(hwnd);
+        if (lparam == WM_RBUTTONDOWN && g_owner_menu)
+            g_owner_menu(hwnd);
     }
+    if (message == WM_COMMAND)
+        g_commands.push_back(LOWORD(wparam));
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
@@ -60,6 +75,8 @@ protected:
             GTEST_SKIP() << "no dbus-daemon";
         g_mouse.clear();
         g_menu = nullptr;
+        g_owner_menu = nullptr;
+        g_commands.clear();
         static bool registered = false;
         if (!registered) {
             WNDCLASS wc {};
@@ -79,6 +96,7 @@ protected:
 
     void TearDown() override
     {
+        g_owner_menu = nullptr;
         set_desktop_tray(nullptr);
         bus_tray.reset();
         desktop.reset();
@@ -292,4 +310,214 @@ TEST_F(StatusNotifierTest, ASessionBusThatGoesLeavesTheIconsToThePresenter)
     m_bus.stop();
     ASSERT_TRUE(until([&] { return !bus_tray->shows_icons() && presenter->changes > changes; }));
     EXPECT_EQ(presenter_tray_icons().size(), 1u);
+}
+
+// [SECTION] The published menu
+
+namespace {
+
+// A menu tree as lines "id property=value ...", indented by depth: what a panel would show.
+void describe(display_test::MenuEntry const& entry, int depth, std::string& out)
+{
+    out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::to_string(entry.id);
+    for (auto const& [name, value] : entry.properties)
+        out += " " + name + "=" + value;
+    out += "\n";
+    for (auto const& child : entry.children)
+        describe(child, depth + 1, out);
+}
+
+std::string describe(display_test::MenuLayout const& layout)
+{
+    std::string out;
+    describe(layout.root, 0, out);
+    return out;
+}
+
+// The owner's menu: the texts a panel turns into labels ("&", "&&", "_"), a grey item, a
+// checked item, a separator, a sub-menu and an item without a command id (id 0, which names
+// the root over the bus); `grey_open` greys the first item too.
+struct OwnerMenu {
+    bool grey_open = false;
+    int shown = 0; // menus opened as windows
+    HWND foreground = nullptr; // brought forward before the menu, as the programs do
+
+    void show(HWND owner)
+    {
+        HMENU more = CreatePopupMenu();
+        AppendMenu(more, MF_STRING, 104, "Deep");
+        HMENU menu = CreatePopupMenu();
+        AppendMenu(menu, MF_STRING | (grey_open ? MF_GRAYED : 0), 101, "&Open");
+        AppendMenu(menu, MF_STRING | MF_GRAYED, 102, "Save && quit");
+        AppendMenu(menu, MF_STRING | MF_CHECKED, 103, "snake_case");
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&More");
+        AppendMenu(menu, MF_STRING, 0, "No command");
+        if (foreground)
+            SetForegroundWindow(foreground);
+        TrackPopupMenu(menu, TPM_RIGHTBUTTON, 0, 0, 0, owner, nullptr);
+        DestroyMenu(menu);
+    }
+};
+
+}
+
+class StatusNotifierMenuTest : public StatusNotifierTest {
+protected:
+    void SetUp() override
+    {
+        StatusNotifierTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        platform::commctrl::set_menu_hook([this](platform::commctrl::OpenMenu& open) {
+            ++menu.shown;
+            open.cancel();
+        });
+        g_owner_menu = [this](HWND hwnd) {
+            if (shows_menu)
+                menu.show(hwnd);
+        };
+        ASSERT_TRUE(desktop->become_watcher());
+        start_tray();
+        show({ TrayIcon { owner, 7, tray_callback, icon_of(0x00CC2211), "Link is up" } });
+        ASSERT_TRUE(until([&] { return desktop->registered.size() == 1; }));
+        item = desktop->registered[0];
+        // The menu captured at registration is published.
+        ASSERT_TRUE(until([&] { return !desktop->layout_updates.empty(); }));
+    }
+
+    void TearDown() override
+    {
+        platform::commctrl::set_menu_hook(nullptr);
+        StatusNotifierTest::TearDown();
+    }
+
+    // AboutToShow(id), waited for: "true", "false" or "error".
+    std::string about_to_show(int id)
+    {
+        auto answer = desktop->about_to_show(item, id);
+        EXPECT_TRUE(until([&] { return !answer->empty(); }));
+        return *answer;
+    }
+
+    OwnerMenu menu;
+    bool shows_menu = true; // false: the owner shows no menu (as while its dialog runs)
+    display_test::TrayDouble::Registration item;
+};
+
+TEST_F(StatusNotifierMenuTest, APanelReadsTheMenuTheOwnerShowsWithoutOpeningIt)
+{
+    HWND active = CreateWindowEx(0, "TrayOwner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    SetActiveWindow(active);
+    menu.foreground = owner;
+
+    EXPECT_EQ(desktop->menu_path(item), item.path + "/Menu");
+    EXPECT_EQ(desktop->menu_text_property(item, "TextDirection"), "ltr");
+    EXPECT_EQ(desktop->menu_text_property(item, "Status"), "normal");
+    EXPECT_EQ(about_to_show(0), "false") << "captured already when the icon was registered";
+    display_test::MenuLayout layout = desktop->layout(item);
+    ASSERT_TRUE(layout.read);
+    EXPECT_EQ(describe(layout),
+        "0 children-display=submenu\n"
+        "  101 enabled=true label=_Open\n"
+        "  102 enabled=false label=Save & quit\n"
+        "  103 enabled=true label=snake__case toggle-state=1 toggle-type=checkmark\n"
+        "  65536 type=separator\n"
+        "  65537 children-display=submenu enabled=true label=_More\n"
+        "    104 enabled=true label=Deep\n"
+        "  65538 enabled=true label=No command\n");
+    EXPECT_EQ(describe(desktop->layout(item, 65537, 0)), "65537 children-display=submenu enabled=true label=_More\n");
+    EXPECT_EQ(about_to_show(65537), "false") << "sub-menus come with the root";
+    EXPECT_EQ(about_to_show(4242), "error");
+
+    EXPECT_EQ(menu.shown, 0) << "no menu window";
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(GetActiveWindow(), active) << "the owner's foreground step changes nothing";
+    DestroyWindow(active);
+}
+
+TEST_F(StatusNotifierMenuTest, AChangedMenuGetsANewRevisionAndPanelsAreTold)
+{
+    ASSERT_EQ(about_to_show(0), "false");
+    unsigned const first = desktop->layout(item).revision;
+    std::size_t const updates = desktop->layout_updates.size();
+
+    struct Case {
+        char const* name;
+        bool grey_open;
+        char const* answer;
+        unsigned revision_step;
+    };
+    Case const cases[] = {
+        { "the open item greyed", true, "true", 1 },
+        { "the same again", true, "false", 0 },
+        { "back as it was", false, "true", 1 },
+    };
+    unsigned revision = first;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        menu.grey_open = c.grey_open;
+        desktop->properties_updated.clear();
+        EXPECT_EQ(about_to_show(0), c.answer);
+        display_test::MenuLayout layout = desktop->layout(item);
+        revision += c.revision_step;
+        EXPECT_EQ(layout.revision, revision);
+        ASSERT_FALSE(layout.root.children.empty());
+        EXPECT_EQ(layout.root.children[0].properties["enabled"], c.grey_open ? "false" : "true");
+        if (c.revision_step) {
+            ASSERT_TRUE(until([&] { return !desktop->layout_updates.empty() && desktop->layout_updates.back() == revision; }));
+            ASSERT_TRUE(until([&] { return !desktop->properties_updated.empty(); }));
+            EXPECT_EQ(desktop->properties_updated, std::vector<int> { 101 });
+        }
+    }
+    EXPECT_EQ(desktop->layout_updates.size(), updates + 2);
+}
+
+TEST_F(StatusNotifierMenuTest, OnlyAClickOnAnItemEnabledInTheLastCapturePostsItsCommand)
+{
+    ASSERT_EQ(about_to_show(0), "false");
+    struct Case {
+        char const* name;
+        int id;
+        char const* event;
+        bool answered;
+        std::vector<UINT> commands;
+    };
+    Case const cases[] = {
+        { "enabled", 101, "clicked", true, { 101 } },
+        { "enabled, in the sub-menu", 104, "clicked", true, { 104 } },
+        { "hovered, not clicked", 101, "hovered", true, {} },
+        { "grey", 102, "clicked", true, {} },
+        { "separator", 65536, "clicked", true, {} },
+        { "sub-menu", 65537, "clicked", true, {} },
+        { "an item without a command id", 65538, "clicked", true, {} },
+        { "unknown", 999, "clicked", false, {} },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_commands.clear();
+        EXPECT_EQ(desktop->menu_event(item, c.id, c.event), c.answered);
+        // The command is posted before the call is answered.
+        platform::testing::pump_until_idle();
+        EXPECT_EQ(g_commands, c.commands);
+    }
+    // Greyed in a later capture, the item is not chosen any more.
+    menu.grey_open = true;
+    ASSERT_EQ(about_to_show(0), "true");
+    g_commands.clear();
+    EXPECT_TRUE(desktop->menu_event(item, 101));
+    platform::testing::pump_until_idle();
+    EXPECT_TRUE(g_commands.empty());
+}
+
+TEST_F(StatusNotifierMenuTest, AnOwnerThatShowsNoMenuGivesAnEmptyRoot)
+{
+    shows_menu = false;
+    EXPECT_EQ(about_to_show(0), "true");
+    display_test::MenuLayout layout = desktop->layout(item);
+    ASSERT_TRUE(layout.read);
+    EXPECT_EQ(describe(layout), "0 children-display=submenu\n");
+    EXPECT_FALSE(desktop->menu_event(item, 101));
+    platform::testing::pump_until_idle();
+    EXPECT_TRUE(g_commands.empty());
 }

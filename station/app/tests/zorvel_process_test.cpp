@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -335,6 +336,47 @@ TEST_F(ZorvelProcess, TheDesktopsBusTrayAndSleepSignalReachTheProgram)
 
     ::kill(pid, SIGTERM);
     EXPECT_EQ(wait_exit_within(pid, kStopWithinMs), 0);
+}
+
+// The desktop panel's menu, published by the program: its exit item ends the program with
+// status 0, and the program's name leaves the bus.
+TEST_F(ZorvelProcess, ExitInThePanelsMenuEndsTheProgramAndItsNameLeavesTheBus)
+{
+    platform::system::testing::PrivateBus session;
+    if (session.address().empty())
+        GTEST_SKIP() << "no dbus-daemon";
+    display_test::TrayDouble panel(session.client());
+    ASSERT_TRUE(panel.become_watcher());
+    ::setenv("VX_SESSION_BUS", session.address().c_str(), 1);
+    std::string const trace = trace_pipe();
+    pid_t const pid = start(trace, { "-s" });
+    ::unsetenv("VX_SESSION_BUS");
+    // The icon is added at the end of a start-up that may be slow on a loaded machine.
+    ASSERT_TRUE(read_until_within("Shell_NotifyIcon(NIM_ADD) return 1", kLineWithinMs));
+    using platform::system::testing::PrivateBus;
+    ASSERT_TRUE(PrivateBus::until(panel.bus(), [&] { return !panel.registered.empty(); }));
+    auto const item = panel.registered.back();
+    auto const answer = panel.about_to_show(item, 0);
+    ASSERT_TRUE(PrivateBus::until(panel.bus(), [&] { return !answer->empty(); }));
+    display_test::MenuLayout const layout = panel.layout(item);
+    ASSERT_TRUE(layout.read);
+    // The item is found by the text the language file gives it.
+    std::string exit_text;
+    std::ifstream language(m_work + "/install/Languages/Lang0409.ini");
+    for (std::string line; std::getline(language, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("IDS_TRAY_EXIT=", 0) == 0)
+            exit_text = line.substr(std::strlen("IDS_TRAY_EXIT="));
+    }
+    ASSERT_FALSE(exit_text.empty());
+    auto const exit = std::find_if(layout.root.children.begin(), layout.root.children.end(),
+        [&](display_test::MenuEntry const& entry) { return entry.properties.at("label") == exit_text; });
+    ASSERT_NE(exit, layout.root.children.end());
+
+    EXPECT_TRUE(panel.menu_event(item, exit->id));
+    EXPECT_EQ(wait_exit_within(pid, kStopWithinMs), 0);
+    EXPECT_TRUE(PrivateBus::until(panel.bus(), [&] { return !panel.has_owner(item.sender); }));
 }
 
 namespace {

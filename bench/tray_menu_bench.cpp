@@ -1,0 +1,146 @@
+// The tray menu a desktop panel reads over the session bus, against the program's own pop-up,
+// on one idle Zorvel (default world, configuration window up) in the same run:
+// - BM_PanelAboutToShowAndGetLayout: a panel's AboutToShow(0), answered once the menu is
+//   captured on the user-interface thread, then GetLayout(0, -1, []);
+// - BM_OwnRightClickUntilMenuWindow: the icon's WM_RBUTTONDOWN until TrackPopupMenu has built
+//   its menu window (the menu hook runs then; it cancels the menu);
+// - BM_BareBusCall: a Peer.Ping to the program's connection, for scale.
+// Each reports min, median and max of its rounds in microseconds. The panel is a double on a
+// private dbus-daemon; the round trip's goal is at most 1.5 times the pop-up's.
+#include "bench/ProgramBench.h"
+
+#include "platform/controls/common/Menu.h"
+#include "platform/display/StatusNotifierTray.h"
+#include "platform/display/SystemTraySource.h"
+#include "platform/display/TraySource.h"
+#include "platform/display/tests/TrayDouble.h"
+#include "platform/system/TrayModel.h"
+#include "platform/system/tests/PrivateBus.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+
+namespace {
+
+using platform::system::testing::PrivateBus;
+using Clock = std::chrono::steady_clock;
+
+CHideDlg* g_dialog = nullptr;
+display_test::TrayDouble* g_panel = nullptr;
+display_test::TrayDouble::Registration g_item;
+
+void report(benchmark::State& state, std::vector<double> rounds)
+{
+    if (rounds.empty())
+        return;
+    std::sort(rounds.begin(), rounds.end());
+    state.counters["min_us"] = rounds.front();
+    state.counters["median_us"] = rounds[rounds.size() / 2];
+    state.counters["max_us"] = rounds.back();
+}
+
+double micros_since(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+void BM_PanelAboutToShowAndGetLayout(benchmark::State& state)
+{
+    std::vector<double> rounds;
+    for (auto _ : state) {
+        auto const start = Clock::now();
+        auto answer = g_panel->about_to_show(g_item, 0);
+        if (!PrivateBus::until(g_panel->bus(), [&] { return !answer->empty(); }) || *answer == "error") {
+            state.SkipWithError("AboutToShow was not answered");
+            return;
+        }
+        display_test::MenuLayout layout = g_panel->layout(g_item);
+        rounds.push_back(micros_since(start));
+        if (!layout.read || layout.root.children.empty()) {
+            state.SkipWithError("no layout");
+            return;
+        }
+    }
+    report(state, std::move(rounds));
+}
+BENCHMARK(BM_PanelAboutToShowAndGetLayout)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_OwnRightClickUntilMenuWindow(benchmark::State& state)
+{
+    std::vector<double> rounds;
+    Clock::time_point start;
+    platform::commctrl::set_menu_hook([&](platform::commctrl::OpenMenu& menu) {
+        rounds.push_back(micros_since(start));
+        menu.cancel();
+    });
+    for (auto _ : state) {
+        start = Clock::now();
+        platform::system::TrayModel::the().click(g_dialog->m_hWnd, TRAY_ICON_ID, WM_RBUTTONDOWN);
+        platform::testing::pump_until_idle();
+    }
+    platform::commctrl::set_menu_hook(nullptr);
+    if (rounds.size() != static_cast<std::size_t>(state.iterations()))
+        state.SkipWithError("not every click opened the menu");
+    report(state, std::move(rounds));
+}
+BENCHMARK(BM_OwnRightClickUntilMenuWindow)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_BareBusCall(benchmark::State& state)
+{
+    std::vector<double> rounds;
+    for (auto _ : state) {
+        auto const start = Clock::now();
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        int r = sd_bus_call_method(g_panel->bus(), g_item.sender.c_str(), "/", "org.freedesktop.DBus.Peer", "Ping", &error,
+            nullptr, "");
+        sd_bus_error_free(&error);
+        rounds.push_back(micros_since(start));
+        if (r < 0) {
+            state.SkipWithError("Ping failed");
+            return;
+        }
+    }
+    report(state, std::move(rounds));
+}
+BENCHMARK(BM_BareBusCall)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+std::string default_world()
+{
+    std::ifstream in(station::bench::bin_folder() / "scenarios" / "default.ini", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    PrivateBus bus;
+    if (bus.address().empty()) {
+        std::fprintf(stderr, "no dbus-daemon: nothing measured\n");
+        return 0;
+    }
+    display_test::TrayDouble panel(bus.client());
+    g_panel = &panel;
+    if (!panel.become_watcher())
+        return 1;
+    std::string error;
+    auto tray = platform::display::StatusNotifierTray::start(bus.address(), error);
+    if (!tray) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    platform::display::set_tray_source(std::make_shared<platform::display::SystemTraySource>());
+    platform::display::set_desktop_tray(tray);
+    int const result = station::bench::run_program_benchmarks(argc, argv, default_world(), [&](CVxUI2008Dlg&) {
+        g_dialog = g_pHideDlg;
+        if (PrivateBus::until(panel.bus(), [&] { return !panel.registered.empty(); }))
+            g_item = panel.registered.back();
+    });
+    platform::display::set_desktop_tray(nullptr);
+    tray.reset();
+    platform::display::set_tray_source(nullptr);
+    return result;
+}
