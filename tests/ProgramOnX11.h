@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -69,7 +70,7 @@ protected:
     // simulated world's store and the trace stay in the test's folder.
     void start(std::string const& name, std::vector<std::string> arguments)
     {
-        std::string const program = std::string(ZORVEL_BIN_DIR) + "/" + name;
+        std::string const program = (program_dir.empty() ? std::string(ZORVEL_BIN_DIR) : program_dir) + "/" + name;
         pid = ::fork();
         if (pid == 0) {
             ::setenv("DISPLAY", server->display().c_str(), 1);
@@ -87,6 +88,8 @@ protected:
                 if (fd < 0 || ::dup2(fd, 2) < 0)
                     ::_exit(126);
             }
+            if (in_child)
+                in_child();
             std::vector<char*> argv { const_cast<char*>(program.c_str()) };
             for (auto& a : arguments)
                 argv.push_back(a.data());
@@ -267,6 +270,11 @@ protected:
     std::vector<std::pair<std::string, std::string>> environment;
     // Where the program's stderr goes when set (else the test's own).
     std::string stderr_file;
+    // Run in the program's process just before it starts the program (after the environment
+    // and stderr are set): only calls that are safe after fork, and _exit on failure.
+    std::function<void()> in_child;
+    // The folder the program starts from when set (else the build's bin/).
+    std::string program_dir;
     std::string work;
     pid_t pid { -1 };
 };
