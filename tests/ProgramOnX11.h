@@ -70,7 +70,7 @@ protected:
     // simulated world's store and the trace stay in the test's folder.
     void start(std::string const& name, std::vector<std::string> arguments)
     {
-        std::string const program = (program_dir.empty() ? std::string(ZORVEL_BIN_DIR) : program_dir) + "/" + name;
+        std::string const program = std::string(ZORVEL_BIN_DIR) + "/" + name;
         pid = ::fork();
         if (pid == 0) {
             ::setenv("DISPLAY", server->display().c_str(), 1);
@@ -273,8 +273,6 @@ protected:
     // Run in the program's process just before it starts the program (after the environment
     // and stderr are set): only calls that are safe after fork, and _exit on failure.
     std::function<void()> in_child;
-    // The folder the program starts from when set (else the build's bin/).
-    std::string program_dir;
     std::string work;
     pid_t pid { -1 };
 };
