@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -87,6 +88,8 @@ protected:
                 if (fd < 0 || ::dup2(fd, 2) < 0)
                     ::_exit(126);
             }
+            if (in_child)
+                in_child();
             std::vector<char*> argv { const_cast<char*>(program.c_str()) };
             for (auto& a : arguments)
                 argv.push_back(a.data());
@@ -270,6 +273,9 @@ protected:
     std::vector<std::pair<std::string, std::string>> environment;
     // Where the program's stderr goes when set (else the test's own).
     std::string stderr_file;
+    // Run in the program's process just before it starts the program (after the environment
+    // and stderr are set): only calls that are safe after fork, and _exit on failure.
+    std::function<void()> in_child;
     std::string work;
     pid_t pid { -1 };
 };

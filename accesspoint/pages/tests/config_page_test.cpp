@@ -34,6 +34,49 @@ int fake_side_band(int* value)
 int g_os = 12;
 int fake_os() { return g_os; }
 
+
+// What a user sees of one control of a page: its text (the selected entry of a list), its
+// tick, and whether it shows and takes input.
+struct Field {
+    int id;
+    std::string text;
+    LRESULT check;
+    bool visible;
+    bool enabled;
+    bool operator==(Field const&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, Field const& f)
+{
+    return out << f.id << " \"" << f.text << "\" check " << f.check << (f.visible ? " shown" : " hidden")
+               << (f.enabled ? " enabled" : " disabled");
+}
+
+std::vector<Field> fields(CWnd& page)
+{
+    std::vector<Field> out;
+    for (HWND child = ::GetWindow(page.m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] {};
+        ::GetClassName(child, cls, sizeof cls);
+        Field f { ::GetDlgCtrlID(child), {}, 0, ::IsWindowVisible(child) != FALSE, ::IsWindowEnabled(child) != FALSE };
+        if (std::string(cls) == "ComboBox") {
+            int const sel = static_cast<int>(::SendMessage(child, CB_GETCURSEL, 0, 0));
+            char text[256] {};
+            if (sel >= 0)
+                ::SendMessage(child, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(text));
+            f.text = text;
+        } else {
+            char text[256] {};
+            ::GetWindowText(child, text, sizeof text);
+            f.text = text;
+        }
+        if (std::string(cls) == "Button")
+            f.check = ::SendMessage(child, BM_GETCHECK, 0, 0);
+        out.push_back(f);
+    }
+    return out;
+}
+
 }
 
 // [SECTION] Apply
@@ -91,6 +134,16 @@ TEST_F(ConfigTest, ApplyChecksBeaconIdleTimeAndName)
         { "100", "300", "", &G_UiStr.IDS_ADHOCINPUTSSID },
     };
     open_sheet();
+    // Values other than the stored ones in the fields Apply does not check, so that a page
+    // that refills itself from the store, or from its defaults, shows.
+    choose(item(config(), CP::IDC_CHANNEL), "6");
+    click(item(config(), CP::IDC_HIDE_SSID));
+    click(item(config(), CP::IDC_ALLOW_BW40));
+    click(item(config(), CP::IDC_GI_LONG));
+    std::vector<std::string> const powers = entries(item(config(), CP::IDC_TXPOWER));
+    ASSERT_GE(powers.size(), 2u);
+    std::string const power = powers.back() == selected(item(config(), CP::IDC_TXPOWER)) ? powers.front() : powers.back();
+    choose(item(config(), CP::IDC_TXPOWER), power);
     for (auto const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.beacon << " / " << c.idle << " / " << c.ssid);
         platform::framework::message_box_log().clear();
@@ -98,13 +151,29 @@ TEST_F(ConfigTest, ApplyChecksBeaconIdleTimeAndName)
         type(item(config(), CP::IDC_BEACON), c.beacon);
         type(item(config(), CP::IDC_IDLE), c.idle);
         type(item(config(), CP::IDC_SSID), c.ssid);
+        std::vector<Field> const before = fields(config());
         click(item(config(), CP::IDC_APPLY));
         EXPECT_EQ(last_call("WriteandSetConfigData").has_value(), c.message == nullptr);
         EXPECT_EQ(boxes(), c.message ? std::vector<std::string> { *c.message } : std::vector<std::string> {});
         if (!c.message) {
             EXPECT_EQ(word(*last_call("WriteandSetConfigData"), 76), std::strtoul(c.beacon, nullptr, 10));
+            continue;
         }
-        EXPECT_EQ(shown(item(config(), CP::IDC_SSID)), true) << "the page keeps its values";
+        // Refused, the page keeps every value the user sees: the three typed ones as typed,
+        // and every other field, box and list as it was before Apply.
+        EXPECT_EQ(shown(config(), CP::IDC_BEACON), c.beacon);
+        EXPECT_EQ(shown(config(), CP::IDC_IDLE), c.idle);
+        EXPECT_EQ(shown(config(), CP::IDC_SSID), c.ssid);
+        EXPECT_EQ(selected(item(config(), CP::IDC_CHANNEL)), "6");
+        EXPECT_EQ(selected(item(config(), CP::IDC_TXPOWER)), power);
+        EXPECT_TRUE(checked(item(config(), CP::IDC_HIDE_SSID)));
+        EXPECT_TRUE(checked(item(config(), CP::IDC_ALLOW_BW40)));
+        EXPECT_TRUE(checked(item(config(), CP::IDC_GI_LONG)));
+        EXPECT_FALSE(checked(item(config(), CP::IDC_GI_AUTO)));
+        std::vector<Field> const after = fields(config());
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(after[i], before[i]) << "control " << before[i].id;
     }
 }
 

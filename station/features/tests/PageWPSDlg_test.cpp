@@ -6,7 +6,10 @@
 #include "station/core/UiStr.h"
 #include "station/features/PageWPSDlg.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 class WpsPageTest : public FeaturesTest {
 protected:
@@ -35,10 +38,14 @@ TEST_F(WpsPageTest, KeepsThePageRectangleGivenBeforeCreation)
     EXPECT_EQ(page.GetPageRect(), CRect(10, 20, 300, 200));
 }
 
-TEST_F(WpsPageTest, ActionButtonsAreSevenDistinctLiveButtons)
+// The buttons the radio switch turns off are the page's seven run buttons, by what they show:
+// Rescan and PBC first (the two the radio brings back, PBC only for the enrollee), then PIN,
+// Information, Connect, Rotate and Disconnect. None exists before the page does.
+TEST_F(WpsPageTest, RadioSwitchButtonsAreTheSevenRunButtonsRescanAndPbcFirst)
 {
     EXPECT_EQ(page.ActionButton(0), nullptr) << "no buttons before the page exists";
     ASSERT_TRUE(page.Create(CPageWPSDlg::IDD, &host));
+    std::vector<std::string> shown;
     std::set<HWND> seen;
     for (int i = 0; i < CPageWPSDlg::kActionButtons; ++i) {
         CWnd* button = page.ActionButton(i);
@@ -48,19 +55,18 @@ TEST_F(WpsPageTest, ActionButtonsAreSevenDistinctLiveButtons)
         char cls[32] {};
         ::GetClassName(button->m_hWnd, cls, sizeof cls);
         EXPECT_STREQ(cls, "Button") << i;
+        EXPECT_TRUE(::GetWindowLong(button->m_hWnd, GWL_STYLE) & WS_VISIBLE) << i;
+        shown.push_back(text_of(button->m_hWnd));
         seen.insert(button->m_hWnd);
     }
-    EXPECT_EQ(seen.size(), size_t { CPageWPSDlg::kActionButtons });
+    EXPECT_EQ(seen.size(), size_t { CPageWPSDlg::kActionButtons }) << "seven different buttons";
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Rescan");
+    EXPECT_EQ(shown[1], "PBC");
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string> { "Connect", "Disconnect", "Information", "PBC", "PIN", "Rescan", "Rotate" }));
     EXPECT_EQ(page.ActionButton(-1), nullptr);
     EXPECT_EQ(page.ActionButton(CPageWPSDlg::kActionButtons), nullptr);
-}
-
-// The radio switch re-enables index 0 always and index 1 in the enrollee role: Rescan and PBC.
-TEST_F(WpsPageTest, ActionButtonsZeroAndOneAreRescanAndPushButton)
-{
-    ASSERT_TRUE(page.Create(CPageWPSDlg::IDD, &host));
-    EXPECT_EQ(page.ActionButton(0)->m_hWnd, ::GetDlgItem(page.m_hWnd, 1164));
-    EXPECT_EQ(page.ActionButton(1)->m_hWnd, ::GetDlgItem(page.m_hWnd, 1154));
 }
 
 TEST_F(WpsPageTest, ScanWaitLeavesOneRowShowingTheWaitingText)

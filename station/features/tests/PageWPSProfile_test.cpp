@@ -1,6 +1,6 @@
 // The WPS profile dialog: what OK writes back in each role, the key checks of the registrar's
 // credential, the key-length and encryption choices, the Show Password option; and the WPS tab
-// of the access point detail showing the ten texts it is handed.
+// of the access point detail showing each text it is handed beside its label.
 #include "FeaturesFixture.h"
 #include "WpsTestCredential.h"
 
@@ -14,8 +14,16 @@
 #include "station/features/PageWPSProfile.h"
 #include "station/features/PageWPSStatusDlg.h"
 
+#include "platform/display/WindowTreeDump.h"
+#include "platform/display/tests/SnapshotReader.h"
+
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -229,14 +237,64 @@ TEST_F(WpsProfileDialogTest, ShowPasswordOptionOffHidesTheBoxAndMasksTheKey)
     EXPECT_EQ(::SendMessage(item(CPageWPSProfile::IDC_KEY), EM_GETPASSWORDCHAR, 0, 0), 0);
 }
 
-TEST_F(FeaturesTest, WpsStatusTabShowsTheTenTextsHandedIn)
+// The WPS tab of an access point's details shows each text handed in on the line of its label,
+// to the label's right, as the window tree shows them.
+TEST_F(FeaturesTest, WpsStatusTabShowsEachTextBesideItsLabel)
 {
+    std::pair<char const*, char const*> const lines[] = {
+        { "Authentication type", "WPA2-PSK" },
+        { "Encryption type", "AES" },
+        { "Config Methods", "Label Display PushButton" },
+        { "Device Password ID", "Default (PIN)" },
+        { "Selected Registrar", "FALSE" },
+        { "State", "Configured" },
+        { "Version", "1.0" },
+        { "AP Setup Locked", "TRUE" },
+        { "UUID-E", "0a1b2c3d4e5f60718293a4b5c6d7e8f9" },
+        { "RF Bands", "2.4 GHz" },
+    };
+    // The labels in the program's English texts.
+    struct Restore {
+        CUISTR saved = G_UiStr;
+        ~Restore() { G_UiStr = saved; }
+    } const restore;
+    G_UiStr.load_from(std::filesystem::path(FEATURES_RESOURCES).parent_path().string() + "/", "0409");
+    host.ShowWindow(SW_SHOW);
     CPageWPSStatusDlg tab { &host };
     ASSERT_TRUE(tab.Create(CPageWPSStatusDlg::IDD, &host));
-    for (std::size_t i = 0; i < tab.m_strTexts.size(); ++i)
-        tab.m_strTexts[i].Format("value %zu", i);
+    tab.ShowWindow(SW_SHOW);
+    for (std::size_t i = 0; i < std::size(lines); ++i)
+        tab.m_strTexts[i] = lines[i].second;
     tab.UpdateData(FALSE);
-    for (std::size_t i = 0; i < CPageWPSStatusDlg::kValueIds.size(); ++i)
-        EXPECT_EQ(text_of(::GetDlgItem(tab.m_hWnd, CPageWPSStatusDlg::kValueIds[i])), "value " + std::to_string(i));
+    pump();
+
+    struct Shown {
+        std::string text;
+        CRect rect;
+    };
+    std::vector<Shown> shown;
+    std::string const tree = platform::display::dump_window(tab.m_hWnd);
+    std::istringstream in(tree);
+    for (std::string line; std::getline(in, line);) {
+        auto const f = platform::display::testing::split_fields(line);
+        CRect r;
+        if (f.size() > 6 && f[0] == "window" && f[1] == "1" && f[6][0] == 'V'
+            && std::sscanf(f[5].c_str(), "%d,%d,%d,%d", &r.left, &r.top, &r.right, &r.bottom) == 4)
+            shown.push_back({ f.size() > 7 ? f[7] : "", r });
+    }
+    SCOPED_TRACE(tree);
+    for (auto const& [label, value] : lines) {
+        SCOPED_TRACE(label);
+        auto const at = std::find_if(shown.begin(), shown.end(), [&](Shown const& s) { return s.text == label; });
+        ASSERT_NE(at, shown.end()) << "no label shows it";
+        // The nearest shown window to the label's right on its line.
+        Shown const* beside = nullptr;
+        for (Shown const& s : shown)
+            if (&s != &*at && s.rect.left >= at->rect.right && s.rect.top < at->rect.bottom && s.rect.bottom > at->rect.top
+                && (!beside || s.rect.left < beside->rect.left))
+                beside = &s;
+        ASSERT_NE(beside, nullptr) << "nothing beside the label";
+        EXPECT_EQ(beside->text, value);
+    }
     tab.DestroyWindow();
 }

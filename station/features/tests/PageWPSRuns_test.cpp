@@ -548,16 +548,22 @@ TEST_F(WpsRunTest, RegistrarRoleOffersItsOwnCredential)
 }
 
 // What a status code does to the run, over the run kind, the automatic choice, a valid row and
-// the system code: whether the next access point is tried, and what is left of the choice.
+// the system code: whether the next access point is tried, what is left of the choice, and
+// whether the run stops (its progress bar back at the start). Codes that only report leave the
+// run as it is.
 TEST_F(WpsRunTest, StatusCodesMoveOnByTheirRules)
 {
-    enum Rule { AutoOnly, AnySelection, Disconnects, Success };
+    enum Rule { AutoOnly, AnySelection, Disconnects, Success, Reports };
+    enum Stop { Runs, Stops, StopsOnNewer };
     struct Code {
         VXWL_U32 code;
         Rule rule;
+        Stop stop;
     } const codes[] = {
-        { 0, AutoOnly }, { 1, AutoOnly }, { 259, AutoOnly }, { 260, AnySelection }, { 261, AutoOnly },
-        { 262, AutoOnly }, { 513, AutoOnly }, { 516, Disconnects }, { 517, AutoOnly }, { 15, Success },
+        { 0, AutoOnly, StopsOnNewer }, { 1, AutoOnly, Runs }, { 257, Reports, Runs }, { 258, Reports, Runs },
+        { 259, AutoOnly, Runs }, { 260, AnySelection, Runs }, { 261, AutoOnly, Runs }, { 262, AutoOnly, Runs },
+        { 513, AutoOnly, Stops }, { 514, AutoOnly, Stops }, { 515, AutoOnly, Stops }, { 516, Disconnects, Stops },
+        { 517, AutoOnly, Runs }, { 15, Success, Runs },
     };
     create();
     set_pin("12345670");
@@ -578,13 +584,30 @@ TEST_F(WpsRunTest, StatusCodesMoveOnByTheirRules)
                         wps.modes.clear();
                         wps.calls.clear();
                         wps.flags_written.clear();
+                        // The run under way: "Sending M3" put its bar at 60.
+                        wps.codes[-1] = { (pin ? kPin : 0) | 21 };
+                        page.GetWPSStatus();
+                        ASSERT_EQ(progress(), 60);
                         wps.codes[-1] = { (pin ? kPin : 0) | c.code };
                         page.GetWPSStatus();
-                        bool const next = c.rule != Success && pin && valid && (automatic || c.rule == AnySelection);
+                        bool const next = c.rule != Success && c.rule != Reports && pin && valid
+                            && (automatic || c.rule == AnySelection);
                         EXPECT_EQ(!wps.modes.empty(), next);
+                        if (c.stop == Stops || (c.stop == StopsOnNewer && os >= 10)) {
+                            // Stopped, its bar starts again: empty, or where the next run starts.
+                            EXPECT_NE(progress(), 60) << "the run stopped";
+                            if (!next) {
+                                EXPECT_EQ(progress(), 0) << "the run stopped";
+                            }
+                        }
                         bool const full_disconnect = c.rule == Disconnects && !automatic && os < 10;
                         if (c.rule == Success) {
                             EXPECT_EQ(G_nWPSMode, 0);
+                        } else if (c.rule == Reports) {
+                            EXPECT_EQ(G_nWPSMode, pin ? 1 : 2);
+                            EXPECT_EQ(G_nCurSelItem, valid ? 0 : 7) << "the run goes on";
+                            EXPECT_EQ(progress(), 60) << "the run goes on";
+                            EXPECT_TRUE(wps.calls.empty());
                         } else if ((pin && !next) || full_disconnect) {
                             EXPECT_EQ(G_nCurSelItem, -1);
                         } else if (!pin) {

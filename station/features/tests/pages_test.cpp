@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -23,12 +24,18 @@ struct PageCase {
     char const* name;
     int idd;
     std::function<std::unique_ptr<CResizeDlg>(CWnd*)> make;
+    // Made and created the way the configuration window does it: with the class's own template.
+    std::function<std::unique_ptr<CResizeDlg>(CWnd*)> create_own;
 };
 
 template <typename T>
 PageCase page_case(char const* name, int idd)
 {
-    return { name, idd, [](CWnd* host) { return std::make_unique<T>(host); } };
+    return { name, idd, [](CWnd* host) { return std::make_unique<T>(host); },
+        [](CWnd* host) {
+            auto page = std::make_unique<T>(host);
+            return page->Create(T::IDD, host) ? std::move(page) : nullptr;
+        } };
 }
 
 // The template ids are written out, not read from the classes, so a class that names another
@@ -61,19 +68,26 @@ int child_count(HWND hwnd)
 
 }
 
-TEST_F(FeaturesTest, ClassesNameTheirTemplates)
+// Each class, created with its own template as the configuration window creates it, shows
+// exactly the controls of the template numbered as its window is: a class naming another
+// page's template shows controls of the wrong page.
+TEST_F(FeaturesTest, EachPageShowsTheTemplateOfItsNumber)
 {
-    EXPECT_EQ(CPageAdvanceDlg::IDD, 123);
-    EXPECT_EQ(CPageWMMDlg::IDD, 117);
-    EXPECT_EQ(CPage80211nSettingDlg::IDD, 118);
-    EXPECT_EQ(CPageWPSDlg::IDD, 119);
-    EXPECT_EQ(CPageAboutDlg::IDD, 120);
-    EXPECT_EQ(CPageExtAPDlg::IDD, 261);
-    EXPECT_EQ(CPageCCXConfigDlg::IDD, 437);
-    EXPECT_EQ(CAddBlockAckDlg::IDD, 175);
-    EXPECT_EQ(CDeleteBlockAckDlg::IDD, 177);
-    EXPECT_EQ(CPageWPSProfile::IDD, 433);
-    EXPECT_EQ(CExtAPMACTableDlg::IDD, 263);
+    for (PageCase const& c : all_pages()) {
+        SCOPED_TRACE(c.name);
+        auto const* resource = platform::framework::resources().dialog(c.idd);
+        ASSERT_NE(resource, nullptr);
+        std::multiset<int> wanted;
+        for (auto const& control : resource->controls)
+            wanted.insert(control.id);
+        auto page = c.create_own(&host);
+        ASSERT_NE(page, nullptr);
+        std::multiset<int> shown;
+        for (HWND child = ::GetWindow(page->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            shown.insert(::GetDlgCtrlID(child));
+        EXPECT_EQ(shown, wanted);
+        page->DestroyWindow();
+    }
 }
 
 // Constructed with its host, then Create(IDD, host): a hidden, captionless child of that

@@ -133,6 +133,16 @@ bool TestDesktop::click_icon(int index, int button, int clicks)
     return true;
 }
 
+bool TestDesktop::resize_icon(int index, int width, int height)
+{
+    auto const docked = docked_windows();
+    if (index < 0 || index >= static_cast<int>(docked.size()) || width <= 0 || height <= 0)
+        return false;
+    XResizeWindow(m_user, docked[static_cast<std::size_t>(index)], static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(m_user, False);
+    return true;
+}
+
 bool TestDesktop::move_pointer(int x, int y, int steps)
 {
     if (!can_fake_input() || steps < 1)

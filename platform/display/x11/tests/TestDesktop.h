@@ -40,6 +40,9 @@ public:
     // Presses of button `button` (1 left, 3 right) on the middle of docked icon `index`, the
     // pointer moved there first; two clicks in a row make a double click.
     bool click_icon(int index, int button, int clicks);
+    // Docked icon `index` resized to `width` x `height`, as another client of the server may
+    // resize any window.
+    bool resize_icon(int index, int width, int height);
     // Moves the pointer to `x`,`y` on the root window in `steps` moves from where it is, as a
     // hand moves it (one motion event per step).
     bool move_pointer(int x, int y, int steps);
