@@ -38,9 +38,10 @@ char const* to_string(LinkPhase phase)
     return "?";
 }
 
-World::World(WorldSpec spec, Store* store, std::uint64_t now)
+World::World(WorldSpec spec, Store* store, std::uint64_t now, StoreUse use)
     : m_spec(std::move(spec))
     , m_store(store)
+    , m_keeps_store(use == StoreUse::Keep)
 {
     // The radio and the operating mode belong to the adapter, so every program that opens the
     // same store sees what another one set.
@@ -266,6 +267,7 @@ bool World::set_radio_sw(bool on, std::uint64_t now)
         return false;
     bool const was_on = radio_on();
     m_spec.sw_radio = on;
+    note_program_change(std::string("radio sw ") + (on ? "on" : "off"));
     persist();
     if (was_on && !radio_on()) {
         radio_went_off(now);
@@ -275,11 +277,16 @@ bool World::set_radio_sw(bool on, std::uint64_t now)
     return true;
 }
 
+// Without an adapter selected (a tool's world, a program before it chose one) the adapter's
+// own state follows the switch all the same, so every world that applies the line agrees.
 void World::set_radio_switch(bool on, std::uint64_t now)
 {
     if (set_radio_sw(on, now))
         return;
+    bool const was_on = radio_on();
     m_spec.sw_radio = on;
+    if (was_on && !radio_on())
+        adapter_radio_off();
     persist();
 }
 
@@ -299,19 +306,40 @@ void World::set_radio_hw(bool on, std::uint64_t now)
 void World::radio_went_off(std::uint64_t now)
 {
     drop_link(now);
-    if (m_driver_mode == 2) {
-        m_driver_mode = 0;
-        m_hosted_network = false;
-        persist();
-    }
+    adapter_radio_off();
     post(VXWL_MSG_RADIO_OFF);
+}
+
+void World::adapter_radio_off()
+{
+    if (m_driver_mode != 2)
+        return;
+    m_driver_mode = 0;
+    m_hosted_network = false;
+    persist();
 }
 
 void World::set_op_mode(int mode)
 {
     m_spec.op_mode = mode;
     m_driver_mode = mode;
+    static constexpr char const* kNames[] = { "station", "ap", "apclient" };
+    if (mode >= 0 && mode <= 2)
+        note_program_change(std::string("program-mode ") + kNames[mode]);
     persist();
+}
+
+std::vector<std::string> World::take_program_changes()
+{
+    std::vector<std::string> out;
+    out.swap(m_program_changes);
+    return out;
+}
+
+void World::note_program_change(std::string line)
+{
+    if (!m_changes_paused)
+        m_program_changes.push_back(std::move(line));
 }
 
 void World::set_driver_mode(int mode, std::uint64_t now)
@@ -355,7 +383,7 @@ void World::resume(std::uint64_t now)
 
 void World::persist()
 {
-    if (!m_store)
+    if (!m_store || !m_keeps_store)
         return;
     m_store->write_u32("radio_sw", m_spec.sw_radio ? 1 : 0);
     m_store->write_u32("op_mode", std::uint32_t(m_spec.op_mode));
