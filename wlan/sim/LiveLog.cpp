@@ -113,7 +113,8 @@ namespace {
 
 // A line is in the log whole or not at all: a short write (a full disk) is cut back to where
 // the log ended, and a line a killed writer left unfinished is ended first, so it cannot run
-// into this one. Called with the log's lock held; answers the log's size after the write.
+// into this one. A new log starts with the adapter's state as the store's records hold it.
+// Called with the log's lock held; answers the log's size after the write.
 std::optional<std::uint64_t> append_locked(Store& store, std::string const& lines)
 {
     int const fd = ::open(store.path_of(kLiveLogKey).c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -122,7 +123,8 @@ std::optional<std::uint64_t> append_locked(Store& store, std::string const& line
     struct stat info {};
     std::optional<std::uint64_t> size;
     if (::fstat(fd, &info) == 0) {
-        std::string const text = (ends_unfinished(fd, info.st_size) ? "\n" : "") + lines;
+        std::string const before = info.st_size == 0 ? World::stored_adapter_state(store) : ends_unfinished(fd, info.st_size) ? "\n" : "";
+        std::string const text = before + lines;
         if (::write(fd, text.data(), text.size()) == ssize_t(text.size()))
             size = std::uint64_t(info.st_size) + text.size();
         else if (::ftruncate(fd, info.st_size) != 0)
@@ -191,6 +193,12 @@ struct LiveLog::File {
         return text;
     }
 };
+
+bool LiveLog::has_lines(Store const& store)
+{
+    File const file(store.path_of(kLiveLogKey));
+    return file.ok() && file.size > 0;
+}
 
 std::uint64_t LiveLog::uncompacted_bytes(Store const& store)
 {
@@ -375,16 +383,19 @@ bool LiveLog::append_program_changes(std::vector<std::string> const& changes)
     File const current(m_store.path_of(kLiveLogKey));
     std::uint64_t const size = current.ok() ? current.size : 0;
     bool const caught_up = generation() == current.header.generation && m_offset == size && !m_skipping_long;
+    // A new log starts with the records' state, which this world started from.
+    std::string const start = size == 0 ? World::stored_adapter_state(m_store) : "";
     auto const written = append_locked(m_store, text);
     if (!written)
         return false;
     bool const read_before = m_read_at && *m_read_at == m_sequence.load();
     m_sequence.raise();
-    if (!caught_up || *written != size + text.size())
+    if (!caught_up || *written != size + start.size() + text.size())
         return true;
     if (!m_generation)
         m_generation = current.header.generation;
     m_offset = *written;
+    m_line += int(std::count(start.begin(), start.end(), '\n'));
     for (auto const& line : changes) {
         ++m_line;
         note(line);

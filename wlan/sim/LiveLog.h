@@ -132,6 +132,8 @@ public:
     // Bytes of commands after the compacted part, as the last call found the log.
     std::uint64_t uncompacted() const { return m_uncompacted; }
     LiveSummary const& summary() const { return m_summary; }
+    // Whether the store's log holds anything (a compacted part or lines).
+    static bool has_lines(Store const& store);
     // Bytes of commands after the compacted part of the store's log now (0 without a log).
     static std::uint64_t uncompacted_bytes(Store const& store);
     // No messages for skipped lines (a compaction reads what the tool has already said).

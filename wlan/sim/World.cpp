@@ -1,6 +1,8 @@
 // [SECTION] index: time and steps, adapters, radio and mode, scans, status record.
 #include "wlan/sim/World.h"
 
+#include "wlan/sim/LiveLog.h"
+
 #include "wlan/api/Callback.h"
 #include "wlan/sim/Channels.h"
 #include "wlan/sim/LinkModel.h"
@@ -44,8 +46,9 @@ World::World(WorldSpec spec, Store* store, std::uint64_t now, StoreUse use)
     , m_keeps_store(use == StoreUse::Keep)
 {
     // The radio and the operating mode belong to the adapter, so every program that opens the
-    // same store sees what another one set.
-    if (m_store) {
+    // same store sees what another one set: through the live log once it has lines, else
+    // through the records.
+    if (m_store && !LiveLog::has_lines(*m_store)) {
         if (auto sw = m_store->read_u32("radio_sw"))
             m_spec.sw_radio = *sw != 0;
         if (auto mode = m_store->read_u32("op_mode"); mode && *mode <= 2)
@@ -379,6 +382,19 @@ void World::resume(std::uint64_t now)
     }
     m_reconnect_after_resume = true;
     post(kWmPowerBroadcast, kPowerResumeAutomatic);
+}
+
+std::string World::stored_adapter_state(Store const& store)
+{
+    static constexpr char const* kModes[] = { "station", "ap", "apclient" };
+    std::string out;
+    if (auto sw = store.read_u32("radio_sw"))
+        out += std::string("radio sw ") + (*sw ? "on" : "off") + "\n";
+    if (auto mode = store.read_u32("op_mode"); mode && *mode <= 2)
+        out += std::string("program-mode ") + kModes[*mode] + "\n";
+    if (auto hosted = store.read_u32("hosted_running"))
+        out += std::string("hosted ") + (*hosted ? "on" : "off") + "\n";
+    return out;
 }
 
 void World::persist()

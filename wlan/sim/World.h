@@ -107,6 +107,12 @@ public:
     void set_op_mode(int mode);
     void set_driver_mode(int mode, std::uint64_t now);
 
+    // The adapter's state as the store's records hold it, as live command lines: a log that
+    // starts in a store whose programs ran before the log did begins with them. Once the log has
+    // lines, worlds start from the scenario and the log alone (the records follow the log then,
+    // and starting from them would replay older lines over newer state).
+    static std::string stored_adapter_state(Store const& store);
+
     // What a program changed in the adapter's state (its mode, software radio, hosted network)
     // since the last call, as live command lines. The library appends them to the live log, so
     // that every other world applies them in the one order the log gives. Lines the world
