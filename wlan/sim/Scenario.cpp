@@ -439,6 +439,12 @@ std::string set_station_key(StationSpec& s, std::string const& key, std::string 
     }
     if (key == "traffic") return assign_int(s.traffic, value, 0, 100000);
     if (key == "join") return assign_bool(s.join, value);
+    if (key == "band") {
+        if (value != "2.4" && value != "5")
+            return "expected 2.4 or 5";
+        s.band = value == "5" ? 5 : 24;
+        return {};
+    }
     if (key == "ba_tids") {
         std::vector<std::uint8_t> tids;
         auto error = assign_channels(tids, value, 8);

@@ -124,6 +124,9 @@ struct StationSpec {
     int traffic { 20 };                 // frames per second while associated
     bool join { true };
     std::vector<std::uint8_t> ba_tids;  // block-ack agreements it sets up on association
+    // The band an 802.11n station hears, 24 (2.4 GHz) or 5; none: both. Stations of b and g
+    // hear 2.4 GHz only.
+    std::optional<int> band;
     bool operator==(StationSpec const&) const = default;
 };
 

@@ -37,6 +37,7 @@ std::string format_station_section(StationSpec const& s)
     number("traffic", s.traffic, d.traffic);
     flag("join", s.join, d.join);
     put("ba_tids", s.ba_tids != d.ba_tids, join_numbers(s.ba_tids));
+    put("band", s.band.has_value(), s.band == 5 ? "5" : "2.4");
     return out;
 }
 

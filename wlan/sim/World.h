@@ -180,6 +180,9 @@ public:
     // It serves while the adapter is present and ready, in mode 1, with the radio on and a
     // configuration applied.
     bool softap_serving(std::uint64_t now) const;
+    // Whether the station talks 802.11n with the soft access point: an 802.11n station, an
+    // adapter with 802.11n, and a configuration whose band code has it (8 or 9).
+    bool softap_ht_with(StationSpec const& station) const;
     void softap_apply_config(ApConfigData const& config, std::uint64_t now);
     ApConfigData const* softap_config() const { return m_ap.config ? &*m_ap.config : nullptr; }
     void softap_apply_acl(AccessControlList const& acl, std::uint64_t now);
