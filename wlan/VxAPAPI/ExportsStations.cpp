@@ -40,7 +40,7 @@ int query_table(Table* table, bool wants_11n, Fill fill)
             std::memcpy(e.Mac, station->mac.data(), 6);
             e.Aid = std::uint8_t(link->aid);
             e.PowerSave = station->power_save ? 1 : 0;
-            fill(e, *station);
+            fill(e, *station, w);
         }
         *table = t;
         return 1;
@@ -75,12 +75,12 @@ int hex_value(char c)
 
 VXAP_API int VXAP_QueryMacTableNOT_11N(KT_802_11_MAC_TABLE_NOT_11N* table)
 {
-    return query_table(table, false, [](auto&, auto const&) {});
+    return query_table(table, false, [](auto&, auto const&, World const&) {});
 }
 
 VXAP_API int VXAP_QueryMacTable(KT_802_11_MAC_TABLE* table)
 {
-    return query_table(table, true, [](auto& e, auto const& s) { e.TxRate = wlan::sim::station_rate_word(s); });
+    return query_table(table, true, [](auto& e, auto const& s, World const& w) { e.TxRate = wlan::sim::station_rate_word(s, w.softap_ht_with(s)); });
 }
 
 // [SECTION] counters, signal, events
@@ -233,7 +233,7 @@ VXAP_API int VXAP_SetIMMEBA(BA_REQUEST request)
         if (request.WindowSize == 0)
             return agreements.remove_tid(direction, mac, request.Tid) ? 1 : 0;
         for (auto const& [station, link] : w.associated_stations())
-            if (station->mac == mac && station->phy == 'n' && w.spec().supports_11n)
+            if (station->mac == mac && w.softap_ht_with(*station))
                 return agreements.add(direction, mac, request.Tid, request.WindowSize) ? 1 : 0;
         return 0;
     });

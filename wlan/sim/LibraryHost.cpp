@@ -198,6 +198,18 @@ void LibraryHost::publish_locked(std::uint64_t now)
     platform::system::publish_adapter(adapter->friendly_name, adapter->description, mac, address);
 }
 
+void LibraryHost::record_program_changes_locked()
+{
+    auto const changes = m_world->take_program_changes();
+    if (changes.empty())
+        return;
+    if (!m_live->append_program_changes(changes)) {
+        std::fprintf(stderr, "vxsim: cannot write to %s: the other programs do not see this change\n", m_store->folder().c_str());
+        return;
+    }
+    platform::system::send_topic_to_all(sim::live_log_topic);
+}
+
 void LibraryHost::collect_locked()
 {
     if (m_observer)

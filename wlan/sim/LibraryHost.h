@@ -58,6 +58,7 @@ public:
             LibraryHost& self;
             ~Flush()
             {
+                self.record_program_changes_locked();
                 self.collect_locked();
                 self.wake_if_sooner_locked();
             }
@@ -86,6 +87,8 @@ private:
     LibraryHost(Audience role, Observer observer);
     void sync_locked();
     void collect_locked();
+    // Hands what the program changed in the adapter's state to the live log, for every world.
+    void record_program_changes_locked();
     // Lists the selected adapter with its current address among the system's adapters.
     void publish_locked(std::uint64_t now);
     void deliver_callback(rsCallBackFunc callback, sim::Outgoing const& o);

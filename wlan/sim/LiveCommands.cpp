@@ -2,7 +2,6 @@
 #include "wlan/sim/LiveCommands.h"
 
 #include "platform/system/ParseInteger.h"
-#include "platform/system/TextSplit.h"
 #include "wlan/api/Callback.h"
 #include "wlan/sim/World.h"
 
@@ -17,15 +16,16 @@ using Args = std::span<std::string const>;
 
 // [SECTION] argument readers
 
-std::vector<std::string> words(std::string const& line)
+// Blanks are allowed (the word is quoted in the line); line ends and other control characters
+// are not.
+bool printable_word(std::string const& word)
 {
-    return platform::system::split_words(line);
+    return std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) >= ' ' && c != 0x7f; });
 }
 
-bool plain_word(std::string const& word)
-{
-    return std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) > ' ' && c != 0x7f; });
-}
+constexpr std::string_view kBlanks = " \t\n\r\v\f";
+
+bool needs_quotes(std::string const& word) { return word.find_first_of(" \"") != std::string::npos; }
 
 std::string check_id(std::string const& id)
 {
@@ -316,6 +316,8 @@ constexpr Command kCommands[] = {
     { "counters", "key=value ...   (bytes_tx bytes_rx tx_ok tx_retried tx_failed_ack rts_ok rts_failed rx_dup rx_crc rx_ok rx_dropped)", 1, kManyArgs, counters },
     { "power", "suspend|resume", 1, 1, live::power },
     { "mode", "station|ap|apclient", 1, 1, live::mode },
+    { "program-mode", "station|ap|apclient   (a utility sets the driver's mode and the stored one)", 1, 1, live::program_mode },
+    { "hosted", "on|off   (a utility starts or stops the hosted network)", 1, 1, live::hosted },
     { "world-set", "key=value ...   (keys as in a scenario's [world] section)", 1, kManyArgs, live::world_set },
     { "adapter-set", "<id> key=value ...   (keys as in an [adapter:] section)", 2, kManyArgs, adapter_set },
     { "hosted-sta", "add <mac> [auth] | remove <mac>", 2, 3, hosted_station },
@@ -358,7 +360,10 @@ std::string apply_live_command(World& world, std::string const& line, std::uint6
 {
     if (line.size() > kMaxLiveLine)
         return "a command has at most " + std::to_string(kMaxLiveLine) + " characters";
-    auto const w = words(line);
+    std::string error;
+    auto const w = split_live_line(line, error);
+    if (!error.empty())
+        return error;
     if (w.empty())
         return "empty command";
     Command const* command = find_command(w[0]);
@@ -367,7 +372,11 @@ std::string apply_live_command(World& world, std::string const& line, std::uint6
     std::size_t const given = w.size() - 1;
     if (given < command->min_args || given > command->max_args)
         return arity_error(*command, given);
-    return command->run(world, Args(w).subspan(1), now);
+    // What the line changes was a program's change when it was written; it is not one again.
+    world.pause_program_changes(true);
+    auto result = command->run(world, Args(w).subspan(1), now);
+    world.pause_program_changes(false);
+    return result;
 }
 
 std::string check_live_words(std::vector<std::string> const& words)
@@ -378,15 +387,85 @@ std::string check_live_words(std::vector<std::string> const& words)
             return "an empty argument";
         if (word.size() > kMaxLiveWord)
             return "an argument has at most " + std::to_string(kMaxLiveWord) + " characters";
-        if (!plain_word(word))
-            return "an argument with white space or a control character";
-        total += word.size() + 1;
+        if (!printable_word(word))
+            return "an argument with a line end or a control character";
+        total += quote_live_word(word).size() + 1;
     }
     if (words.empty())
         return "empty command";
     if (total > kMaxLiveLine)
         return "a command has at most " + std::to_string(kMaxLiveLine) + " characters";
     return {};
+}
+
+std::string quote_live_word(std::string const& word)
+{
+    if (!needs_quotes(word))
+        return word;
+    std::string out = "\"";
+    for (char c : word) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string format_live_line(std::vector<std::string> const& words)
+{
+    std::string line;
+    for (auto const& word : words)
+        line += (line.empty() ? "" : " ") + quote_live_word(word);
+    return line;
+}
+
+namespace {
+
+// Reads the quoted word that starts at `at`; answers where it ends, or npos with `error` set.
+std::size_t read_quoted(std::string_view line, std::size_t at, std::string& word, std::string& error)
+{
+    for (std::size_t i = at + 1; i < line.size(); ++i) {
+        char const c = line[i];
+        if (c == '"') {
+            if (i + 1 < line.size() && kBlanks.find(line[i + 1]) == std::string_view::npos) {
+                error = "a quoted argument runs into the next one";
+                return std::string_view::npos;
+            }
+            return i + 1;
+        }
+        if (c == '\\') {
+            if (i + 1 == line.size() || (line[i + 1] != '"' && line[i + 1] != '\\')) {
+                error = "a quoted argument escapes only '\"' and '\\'";
+                return std::string_view::npos;
+            }
+            ++i;
+        }
+        word += line[i];
+    }
+    error = "a quoted argument is not closed";
+    return std::string_view::npos;
+}
+
+}
+
+std::vector<std::string> split_live_line(std::string_view line, std::string& error)
+{
+    std::vector<std::string> words;
+    error.clear();
+    for (auto start = line.find_first_not_of(kBlanks); start != std::string_view::npos; start = line.find_first_not_of(kBlanks, start)) {
+        if (line[start] != '"') {
+            auto const end = line.find_first_of(kBlanks, start);
+            words.emplace_back(line.substr(start, end - start));
+            start = end;
+            continue;
+        }
+        std::string word;
+        start = read_quoted(line, start, word, error);
+        if (start == std::string_view::npos)
+            return {};
+        words.push_back(std::move(word));
+    }
+    return words;
 }
 
 std::vector<std::string> live_command_usage()

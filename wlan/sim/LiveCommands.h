@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wlan::sim {
@@ -32,7 +33,8 @@ std::string apply_live_command(World& world, std::string const& line, std::uint6
 
 // Handlers of the commands of the access point side and of the machine (LiveSoftAp.cpp), as
 // the command table calls them with the words after the command's name: stations, the soft
-// access point, block-ack agreements, world keys, power and the driver's mode.
+// access point, block-ack agreements, world keys, power, the driver's mode, and what a program
+// set in the adapter's state (its mode, the hosted network).
 namespace live {
 using Args = std::span<std::string const>;
 std::string sta_add(World& world, Args args, std::uint64_t now);
@@ -46,13 +48,26 @@ std::string ba_peer(World& world, Args args, std::uint64_t now);
 std::string world_set(World& world, Args args, std::uint64_t now);
 std::string power(World& world, Args args, std::uint64_t now);
 std::string mode(World& world, Args args, std::uint64_t now);
+std::string program_mode(World& world, Args args, std::uint64_t now);
+std::string hosted(World& world, Args args, std::uint64_t now);
 // The peer of a direct link ends it (WorldWmm.cpp).
 std::string dls_down(World& world, Args args, std::uint64_t now);
 }
 
-// Checks command-line words before they are joined into one line: not empty, no white space
-// or control characters (a newline would smuggle in a second command), within the bounds.
+// Checks command-line words before they are joined into one line: not empty, no line end or
+// other control character (a newline would smuggle in a second command), within the bounds.
+// A word may hold blanks: it is written quoted.
 std::string check_live_words(std::vector<std::string> const& words);
+
+// How a word is written into a command line: as it is, or, when it holds a blank or a '"',
+// between '"' with '"' and '\' escaped by a '\'.
+std::string quote_live_word(std::string const& word);
+// The words joined into one command line, each written as quote_live_word writes it.
+std::string format_live_line(std::vector<std::string> const& words);
+// The words of a command line: split at blanks; a word that starts with '"' runs to the next
+// unescaped '"' and is read back whole. Nothing, with `error` set, for a quoted word that is
+// not closed, holds an unknown escape or runs into the next word.
+std::vector<std::string> split_live_line(std::string_view line, std::string& error);
 
 // One "<command> <arguments>" line per command, for a usage text.
 std::vector<std::string> live_command_usage();

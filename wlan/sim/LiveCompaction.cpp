@@ -1,5 +1,7 @@
 #include "wlan/sim/LiveCompaction.h"
 
+#include "wlan/sim/LiveCommands.h"
+
 #include "wlan/sim/Scenario.h"
 #include "wlan/sim/Store.h"
 #include "wlan/sim/World.h"
@@ -46,7 +48,7 @@ std::string keys(char const* command, std::vector<LiveKey> const& list)
 {
     std::string out;
     for (auto const& k : list)
-        out += std::string(command) + (k.owner.empty() ? "" : " " + k.owner) + " " + k.key + "=" + k.value + "\n";
+        out += std::string(command) + (k.owner.empty() ? "" : " " + quote_live_word(k.owner)) + " " + quote_live_word(k.key + "=" + k.value) + "\n";
     return out;
 }
 
@@ -59,11 +61,30 @@ std::string hosted(World const& world)
     return out;
 }
 
-std::string mode(World const& world)
+std::string mode_line(char const* command, int mode)
 {
     static constexpr char const* names[] = { "station", "ap", "apclient" };
-    int const m = world.op_mode();
-    return m >= 0 && m < 3 ? std::string("mode ") + names[m] + "\n" : std::string();
+    return mode >= 0 && mode < 3 ? std::string(command) + " " + names[mode] + "\n" : std::string();
+}
+
+// The adapter's state: the radio, then the stored and the driver's mode, then the hosted
+// network. A radio going off changes the last two, so whenever the log changed any of them they
+// are written as they are now, after the lines that change them on the way.
+std::string adapter_state(World const& world, LiveSummary const& summary)
+{
+    std::string out;
+    bool const radio = summary.radio_hw || summary.radio_sw;
+    if (summary.radio_hw)
+        out += "radio hw " + on_off(world.radio_hw()) + "\n";
+    if (summary.radio_sw)
+        out += "radio sw " + on_off(world.radio_sw()) + "\n";
+    if (summary.program_mode)
+        out += mode_line("program-mode", world.stored_op_mode());
+    if (summary.mode || summary.program_mode || radio)
+        out += mode_line("mode", world.op_mode());
+    if (summary.hosted_running || radio)
+        out += "hosted " + on_off(world.hosted_network_running()) + "\n";
+    return out;
 }
 
 std::string block_ack_half(BA_ENTRY const* entries, std::size_t count, char const* direction)
@@ -159,12 +180,7 @@ std::string compacted_live_log(World const& world, LiveSummary const& summary, s
     body += keys("adapter-set", summary.adapter_keys);
     if (summary.hosted)
         body += hosted(world);
-    if (summary.radio_hw)
-        body += "radio hw " + on_off(world.radio_hw()) + "\n";
-    if (summary.radio_sw)
-        body += "radio sw " + on_off(world.radio_sw()) + "\n";
-    if (summary.mode)
-        body += mode(world);
+    body += adapter_state(world, summary);
     body += adapters(world, summary, pending);
     if (summary.power && world.suspended())
         body += "power suspend\n";
@@ -185,7 +201,8 @@ bool compact_live_log(Store& store, WorldSpec const& base, std::uint64_t now, st
     LiveLock lock(store);
     if (LiveLog::uncompacted_bytes(store) <= limit)
         return false;
-    World world(base, nullptr, now);
+    // The world starts where every reader's starts, from the adapter's state in the store.
+    World world(base, &store, now, StoreUse::ReadOnly);
     LiveLog log(store);
     log.set_quiet(true);
     for (std::uint64_t before = ~0ull; log.offset() != before;) {

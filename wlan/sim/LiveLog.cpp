@@ -109,30 +109,42 @@ bool ends_unfinished(int fd, off_t size)
 
 }
 
+namespace {
+
 // A line is in the log whole or not at all: a short write (a full disk) is cut back to where
 // the log ended, and a line a killed writer left unfinished is ended first, so it cannot run
-// into this one. A counter that cannot be written says the store takes no change.
+// into this one. A new log starts with the adapter's state as the store's records hold it.
+// Called with the log's lock held; answers the log's size after the write.
+std::optional<std::uint64_t> append_locked(Store& store, std::string const& lines)
+{
+    int const fd = ::open(store.path_of(kLiveLogKey).c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info {};
+    std::optional<std::uint64_t> size;
+    if (::fstat(fd, &info) == 0) {
+        std::string const before = info.st_size == 0 ? World::stored_adapter_state(store) : ends_unfinished(fd, info.st_size) ? "\n" : "";
+        std::string const text = before + lines;
+        if (::write(fd, text.data(), text.size()) == ssize_t(text.size()))
+            size = std::uint64_t(info.st_size) + text.size();
+        else if (::ftruncate(fd, info.st_size) != 0)
+            std::fprintf(stderr, "vxsim: live.cmd keeps part of a line it could not take whole\n");
+    }
+    ::close(fd);
+    return size;
+}
+
+}
+
+// A counter that cannot be written says the store takes no change.
 bool append_live_command(Store& store, std::string const& line)
 {
     LiveLock lock(store);
     LiveSequence sequence(store);
-    if (sequence.unwritable())
+    if (sequence.unwritable() || !append_locked(store, line + "\n"))
         return false;
-    int const fd = ::open(store.path_of(kLiveLogKey).c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return false;
-    struct stat info {};
-    bool ok = false;
-    if (::fstat(fd, &info) == 0) {
-        std::string const text = (ends_unfinished(fd, info.st_size) ? "\n" : "") + line + "\n";
-        ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-        if (!ok && ::ftruncate(fd, info.st_size) != 0)
-            std::fprintf(stderr, "vxsim: live.cmd keeps part of a line it could not take whole\n");
-    }
-    ::close(fd);
-    if (ok)
-        sequence.raise();
-    return ok;
+    sequence.raise();
+    return true;
 }
 
 // [SECTION] reading a log file
@@ -181,6 +193,12 @@ struct LiveLog::File {
         return text;
     }
 };
+
+bool LiveLog::has_lines(Store const& store)
+{
+    File const file(store.path_of(kLiveLogKey));
+    return file.ok() && file.size > 0;
+}
 
 std::uint64_t LiveLog::uncompacted_bytes(Store const& store)
 {
@@ -275,7 +293,7 @@ bool live_command_compacts(std::string_view command)
 {
     static constexpr std::string_view kKnown[] = { "ap-add", "ap-set", "ap-remove", "ap-signal", "ap-move", "wps-press",
         "radio", "adapter", "fail-next-scan", "driver-delay", "traffic", "counters", "power", "mode", "world-set",
-        "adapter-set", "hosted-sta", "sta-add", "sta-set", "sta-remove", "sta-join", "sta-leave", "softap", "ba" };
+        "adapter-set", "hosted-sta", "hosted", "program-mode", "sta-add", "sta-set", "sta-remove", "sta-join", "sta-leave", "softap", "ba" };
     return std::find(std::begin(kKnown), std::end(kKnown), command) != std::end(kKnown);
 }
 
@@ -284,7 +302,10 @@ bool live_command_compacts(std::string_view command)
 // waiting (World::pending).
 void LiveLog::note(std::string const& line)
 {
-    auto const w = platform::system::split_words(line);
+    std::string error;
+    auto const w = split_live_line(line, error);
+    if (w.empty())
+        return;
     std::string const& command = w[0];
     std::string const first = w.size() > 1 ? w[1] : "";
     if (!live_command_compacts(command)) {
@@ -316,6 +337,10 @@ void LiveLog::note(std::string const& line)
         m_summary.hosted = true;
     } else if (command == "mode") {
         m_summary.mode = true;
+    } else if (command == "program-mode") {
+        m_summary.program_mode = true;
+    } else if (command == "hosted") {
+        m_summary.hosted_running = true;
     } else if (command == "power") {
         m_summary.power = true;
     } else if (command == "ba") {
@@ -339,6 +364,45 @@ void LiveLog::note_keys(std::vector<std::string> const& w)
             m_summary.adapters.push_back(owner);
         keep_last(adapter ? m_summary.adapter_keys : m_summary.world_keys, owner, w[i]);
     }
+}
+
+// [SECTION] a program's own changes
+
+// Under the log's lock nothing is appended or compacted meanwhile: when this reader had read
+// the log to its end, the lines it adds are the next ones and it goes on after them.
+bool LiveLog::append_program_changes(std::vector<std::string> const& changes)
+{
+    if (changes.empty())
+        return true;
+    std::string text;
+    for (auto const& line : changes)
+        text += line + "\n";
+    LiveLock lock(m_store);
+    if (m_sequence.unwritable())
+        return false;
+    File const current(m_store.path_of(kLiveLogKey));
+    std::uint64_t const size = current.ok() ? current.size : 0;
+    bool const caught_up = generation() == current.header.generation && m_offset == size && !m_skipping_long;
+    // A new log starts with the records' state, which this world started from.
+    std::string const start = size == 0 ? World::stored_adapter_state(m_store) : "";
+    auto const written = append_locked(m_store, text);
+    if (!written)
+        return false;
+    bool const read_before = m_read_at && *m_read_at == m_sequence.load();
+    m_sequence.raise();
+    if (!caught_up || *written != size + start.size() + text.size())
+        return true;
+    if (!m_generation)
+        m_generation = current.header.generation;
+    m_offset = *written;
+    m_line += int(std::count(start.begin(), start.end(), '\n'));
+    for (auto const& line : changes) {
+        ++m_line;
+        note(line);
+    }
+    if (read_before)
+        m_read_at = m_sequence.load();
+    return true;
 }
 
 // [SECTION] generations

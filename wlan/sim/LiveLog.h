@@ -65,6 +65,8 @@ struct LiveSummary {
     bool traffic { false };
     bool hosted { false };
     bool mode { false };
+    bool program_mode { false };
+    bool hosted_running { false };
     bool power { false };
     bool block_acks { false };
     std::vector<std::string> adapters;
@@ -114,6 +116,12 @@ public:
     // opened while its change counter says nothing was written since the last call read it
     // all, unless kLiveRecheckMs passed since (`now` on the caller's clock).
     int apply_new(World& world, std::uint64_t now);
+    // Appends what a program changed in its world (World::take_program_changes) to the log, in
+    // the order of the log: this reader had applied every line before them, so it goes on after
+    // them and applies each change once. When another writer's lines came in between, they and
+    // then these lines are applied again by the next call (each sets a value, so the world ends
+    // as the log's order leaves it). False when the log could not take them.
+    bool append_program_changes(std::vector<std::string> const& changes);
     // Makes the next call read the log whatever its counter says.
     void look_again() { m_read_at.reset(); }
     // How often the log was opened to look for lines; tests count them.
@@ -124,6 +132,8 @@ public:
     // Bytes of commands after the compacted part, as the last call found the log.
     std::uint64_t uncompacted() const { return m_uncompacted; }
     LiveSummary const& summary() const { return m_summary; }
+    // Whether the store's log holds anything (a compacted part or lines).
+    static bool has_lines(Store const& store);
     // Bytes of commands after the compacted part of the store's log now (0 without a log).
     static std::uint64_t uncompacted_bytes(Store const& store);
     // No messages for skipped lines (a compaction reads what the tool has already said).

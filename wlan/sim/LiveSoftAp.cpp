@@ -7,6 +7,7 @@
 #include "wlan/sim/World.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace wlan::sim::live {
 
@@ -201,18 +202,48 @@ std::string power(World& world, Args args, std::uint64_t now)
     return {};
 }
 
+namespace {
+
+std::optional<int> mode_named(std::string const& word)
+{
+    static constexpr std::pair<char const*, int> modes[] = { { "station", 0 }, { "ap", 1 }, { "apclient", 2 } };
+    for (auto const& [name, value] : modes)
+        if (word == name)
+            return value;
+    return std::nullopt;
+}
+
+}
+
 // The driver's mode as another owner of the adapter sets it; the stored mode stays.
 std::string mode(World& world, Args args, std::uint64_t now)
 {
-    static constexpr std::pair<char const*, int> modes[] = { { "station", 0 }, { "ap", 1 }, { "apclient", 2 } };
-    for (auto const& [name, value] : modes) {
-        if (args[0] == name) {
-            world.set_driver_mode(value, now);
-            world.reconcile_softap(now);
-            return {};
-        }
-    }
-    return "expected station, ap or apclient, got '" + args[0] + "'";
+    auto const value = mode_named(args[0]);
+    if (!value)
+        return "expected station, ap or apclient, got '" + args[0] + "'";
+    world.set_driver_mode(*value, now);
+    world.reconcile_softap(now);
+    return {};
+}
+
+// A utility set its mode: the driver's and the stored one.
+std::string program_mode(World& world, Args args, std::uint64_t now)
+{
+    auto const value = mode_named(args[0]);
+    if (!value)
+        return "expected station, ap or apclient, got '" + args[0] + "'";
+    world.set_op_mode(*value);
+    world.reconcile_softap(now);
+    return {};
+}
+
+// A utility started or stopped the hosted network; it checked what starting needs.
+std::string hosted(World& world, Args args, std::uint64_t)
+{
+    if (args[0] != "on" && args[0] != "off")
+        return "expected on or off, got '" + args[0] + "'";
+    world.set_hosted_network(args[0] == "on");
+    return {};
 }
 
 }

@@ -1,7 +1,8 @@
 // The link as the station library publishes it in the store ("link"), for the programs that
 // stand in for the system's own tools and for the diagnostics library: whether the station is
-// connected with an address, the address, the gateway, the access point's MAC, and the world's
-// settings of those stand-ins. The library writes it whenever it changes, so that the ping
+// connected with an address, the address, the gateway, the access point's MAC, the world's
+// settings of those stand-ins, and the association as it stands (its step, SSID and BSSID, for
+// wlansim's list). The library writes it whenever it changes, so that the ping
 // command, the diagnostics library and the station library tell one story.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace wlan::sim {
 
@@ -24,7 +26,16 @@ struct PublishedLink {
     std::uint8_t reserved;     // keeps the record free of padding, which is compared
     std::uint16_t ping_min_ms;
     std::uint16_t ping_max_ms;
+    std::uint8_t phase;        // LinkPhase
+    std::uint8_t ssid_length;  // of the associated access point, 0 while idle
+    std::uint8_t bssid[6];
+    std::uint8_t ssid[32];
 };
+static_assert(sizeof(PublishedLink) == 62, "the record is compared as bytes: no padding");
+
+// One line for a reader: "link: <step>, ssid \"<ssid>\", bssid <mac>, address <a.b.c.d|none>",
+// or "link: idle" (the SSID with '"', '\\' and control characters escaped).
+std::string describe_published_link(std::optional<PublishedLink> const& link);
 
 inline constexpr char kPublishedLinkKey[] = "link";
 

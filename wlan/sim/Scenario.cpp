@@ -24,6 +24,20 @@ std::string trim(std::string_view s)
     return std::string(s.substr(first, last - first + 1));
 }
 
+// A value written by format_section_value; any other as it is.
+std::string read_section_value(std::string const& text)
+{
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return text;
+    std::string out;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        if (text[i] == '\\' && i + 2 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
 std::optional<long> to_int(std::string const& text)
 {
     return platform::system::parse_integer<long>(text, platform::system::IntegerBase::DecimalOrHex);
@@ -439,6 +453,12 @@ std::string set_station_key(StationSpec& s, std::string const& key, std::string 
     }
     if (key == "traffic") return assign_int(s.traffic, value, 0, 100000);
     if (key == "join") return assign_bool(s.join, value);
+    if (key == "band") {
+        if (value != "2.4" && value != "5")
+            return "expected 2.4 or 5";
+        s.band = value == "5" ? 5 : 24;
+        return {};
+    }
     if (key == "ba_tids") {
         std::vector<std::uint8_t> tids;
         auto error = assign_channels(tids, value, 8);
@@ -791,7 +811,7 @@ ScenarioResult parse_scenario(std::string_view text)
             continue;
         }
         std::string const key = trim(line.substr(0, eq));
-        std::string const value = trim(line.substr(eq + 1));
+        std::string const value = read_section_value(trim(line.substr(eq + 1)));
         bool known = true;
         std::string error;
         switch (in) {
@@ -899,13 +919,26 @@ std::string format_ipv4(std::array<std::uint8_t, 4> const& ip)
 
 }
 
+std::string format_section_value(std::string const& value)
+{
+    if (value.empty() || (value == trim(value) && value.front() != '"'))
+        return value;
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
 std::string format_ap_section(ApSpec const& ap)
 {
     ApSpec const d;
     std::string out = "[ap:" + ap.id + "]\n";
     auto put = [&](char const* key, bool differs, std::string const& value) {
         if (differs)
-            out += std::string(key) + " = " + value + "\n";
+            out += std::string(key) + " = " + format_section_value(value) + "\n";
     };
     auto flag = [&](char const* key, bool value, bool fallback) { put(key, value != fallback, value ? "1" : "0"); };
     auto number = [&](char const* key, long value, long fallback) { put(key, value != fallback, std::to_string(value)); };

@@ -124,6 +124,9 @@ struct StationSpec {
     int traffic { 20 };                 // frames per second while associated
     bool join { true };
     std::vector<std::uint8_t> ba_tids;  // block-ack agreements it sets up on association
+    // The band an 802.11n station hears, 24 (2.4 GHz) or 5; none: both. Stations of b and g
+    // hear 2.4 GHz only.
+    std::optional<int> band;
     bool operator==(StationSpec const&) const = default;
 };
 
@@ -275,6 +278,9 @@ std::string parse_ba_peers(std::string const& value, std::vector<Mac>& out);
 
 // The access point as an "[ap:<id>]" section that parse_scenario reads back to an equal
 // ApSpec: every key that differs from a new ApSpec, one "key = value" a line.
+// A section's value as the reader gives it back whole: as it is, or, when it has blanks at
+// either end or starts with '"', between '"' with '"' and '\\' escaped by a '\\'.
+std::string format_section_value(std::string const& value);
 std::string format_ap_section(ApSpec const& ap);
 // The same for a station's "[station:<id>]" section (StationSection.cpp).
 std::string format_station_section(StationSpec const& station);

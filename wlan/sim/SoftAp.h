@@ -82,7 +82,9 @@ bool acl_admits(AccessControlList const& acl, Mac const& mac);
 // the pre-shared key; an open network without encryption takes any station.
 bool key_matches(ApSecurity const& security, std::string const& key);
 // The station's transmit rate word of the station table (mode, index or MCS, 40 MHz, short GI).
-std::uint16_t station_rate_word(StationSpec const& station);
+// The rate word of the station table; `ht` says whether the network serves 802.11n (an
+// 802.11n station of a network that does not gets an OFDM rate).
+std::uint16_t station_rate_word(StationSpec const& station, bool ht);
 // The frame counters of a frame total.
 ApCounters counters_for(std::uint64_t frames);
 

@@ -22,7 +22,7 @@ std::string format_station_section(StationSpec const& s)
     std::string out = "[station:" + s.id + "]\n";
     auto put = [&](char const* key, bool differs, std::string const& value) {
         if (differs)
-            out += std::string(key) + " = " + value + "\n";
+            out += std::string(key) + " = " + format_section_value(value) + "\n";
     };
     auto flag = [&](char const* key, bool value, bool fallback) { put(key, value != fallback, value ? "1" : "0"); };
     auto number = [&](char const* key, long value, long fallback) { put(key, value != fallback, std::to_string(value)); };
@@ -37,6 +37,7 @@ std::string format_station_section(StationSpec const& s)
     number("traffic", s.traffic, d.traffic);
     flag("join", s.join, d.join);
     put("ba_tids", s.ba_tids != d.ba_tids, join_numbers(s.ba_tids));
+    put("band", s.band.has_value(), s.band == 5 ? "5" : "2.4");
     return out;
 }
 

@@ -1,6 +1,8 @@
 // [SECTION] index: time and steps, adapters, radio and mode, scans, status record.
 #include "wlan/sim/World.h"
 
+#include "wlan/sim/LiveLog.h"
+
 #include "wlan/api/Callback.h"
 #include "wlan/sim/Channels.h"
 #include "wlan/sim/LinkModel.h"
@@ -38,13 +40,15 @@ char const* to_string(LinkPhase phase)
     return "?";
 }
 
-World::World(WorldSpec spec, Store* store, std::uint64_t now)
+World::World(WorldSpec spec, Store* store, std::uint64_t now, StoreUse use)
     : m_spec(std::move(spec))
     , m_store(store)
+    , m_keeps_store(use == StoreUse::Keep)
 {
     // The radio and the operating mode belong to the adapter, so every program that opens the
-    // same store sees what another one set.
-    if (m_store) {
+    // same store sees what another one set: through the live log once it has lines, else
+    // through the records.
+    if (m_store && !LiveLog::has_lines(*m_store)) {
         if (auto sw = m_store->read_u32("radio_sw"))
             m_spec.sw_radio = *sw != 0;
         if (auto mode = m_store->read_u32("op_mode"); mode && *mode <= 2)
@@ -266,6 +270,7 @@ bool World::set_radio_sw(bool on, std::uint64_t now)
         return false;
     bool const was_on = radio_on();
     m_spec.sw_radio = on;
+    note_program_change(std::string("radio sw ") + (on ? "on" : "off"));
     persist();
     if (was_on && !radio_on()) {
         radio_went_off(now);
@@ -275,11 +280,16 @@ bool World::set_radio_sw(bool on, std::uint64_t now)
     return true;
 }
 
+// Without an adapter selected (a tool's world, a program before it chose one) the adapter's
+// own state follows the switch all the same, so every world that applies the line agrees.
 void World::set_radio_switch(bool on, std::uint64_t now)
 {
     if (set_radio_sw(on, now))
         return;
+    bool const was_on = radio_on();
     m_spec.sw_radio = on;
+    if (was_on && !radio_on())
+        adapter_radio_off();
     persist();
 }
 
@@ -299,19 +309,40 @@ void World::set_radio_hw(bool on, std::uint64_t now)
 void World::radio_went_off(std::uint64_t now)
 {
     drop_link(now);
-    if (m_driver_mode == 2) {
-        m_driver_mode = 0;
-        m_hosted_network = false;
-        persist();
-    }
+    adapter_radio_off();
     post(VXWL_MSG_RADIO_OFF);
+}
+
+void World::adapter_radio_off()
+{
+    if (m_driver_mode != 2)
+        return;
+    m_driver_mode = 0;
+    m_hosted_network = false;
+    persist();
 }
 
 void World::set_op_mode(int mode)
 {
     m_spec.op_mode = mode;
     m_driver_mode = mode;
+    static constexpr char const* kNames[] = { "station", "ap", "apclient" };
+    if (mode >= 0 && mode <= 2)
+        note_program_change(std::string("program-mode ") + kNames[mode]);
     persist();
+}
+
+std::vector<std::string> World::take_program_changes()
+{
+    std::vector<std::string> out;
+    out.swap(m_program_changes);
+    return out;
+}
+
+void World::note_program_change(std::string line)
+{
+    if (!m_changes_paused)
+        m_program_changes.push_back(std::move(line));
 }
 
 void World::set_driver_mode(int mode, std::uint64_t now)
@@ -353,9 +384,22 @@ void World::resume(std::uint64_t now)
     post(kWmPowerBroadcast, kPowerResumeAutomatic);
 }
 
+std::string World::stored_adapter_state(Store const& store)
+{
+    static constexpr char const* kModes[] = { "station", "ap", "apclient" };
+    std::string out;
+    if (auto sw = store.read_u32("radio_sw"))
+        out += std::string("radio sw ") + (*sw ? "on" : "off") + "\n";
+    if (auto mode = store.read_u32("op_mode"); mode && *mode <= 2)
+        out += std::string("program-mode ") + kModes[*mode] + "\n";
+    if (auto hosted = store.read_u32("hosted_running"))
+        out += std::string("hosted ") + (*hosted ? "on" : "off") + "\n";
+    return out;
+}
+
 void World::persist()
 {
-    if (!m_store)
+    if (!m_store || !m_keeps_store)
         return;
     m_store->write_u32("radio_sw", m_spec.sw_radio ? 1 : 0);
     m_store->write_u32("op_mode", std::uint32_t(m_spec.op_mode));

@@ -59,9 +59,14 @@ struct LivePending {
 enum class LinkPhase { Idle, Associating, Authenticating, Handshake, Connected, Failed };
 char const* to_string(LinkPhase phase);
 
+// Whether a world keeps what changes in the adapter's state (radio, mode, hosted network) in
+// its store: a library's world does; a world built only to read or to check a command (wlansim,
+// the mode switcher, a compaction) reads the store and writes nothing.
+enum class StoreUse { Keep, ReadOnly };
+
 class World {
 public:
-    World(WorldSpec spec, Store* store, std::uint64_t now);
+    World(WorldSpec spec, Store* store, std::uint64_t now, StoreUse use = StoreUse::Keep);
 
     // [SECTION] time
     // Runs every step due at or before `now`, in order.
@@ -101,6 +106,20 @@ public:
     int stored_op_mode() const { return m_spec.op_mode; }
     void set_op_mode(int mode);
     void set_driver_mode(int mode, std::uint64_t now);
+
+    // The adapter's state as the store's records hold it, as live command lines: a log that
+    // starts in a store whose programs ran before the log did begins with them. Once the log has
+    // lines, worlds start from the scenario and the log alone (the records follow the log then,
+    // and starting from them would replay older lines over newer state).
+    static std::string stored_adapter_state(Store const& store);
+
+    // What a program changed in the adapter's state (its mode, software radio, hosted network)
+    // since the last call, as live command lines. The library appends them to the live log, so
+    // that every other world applies them in the one order the log gives. Lines the world
+    // applies from the log are not collected again.
+    std::vector<std::string> take_program_changes();
+    // While paused (a line of the log being applied), changes are not collected.
+    void pause_program_changes(bool paused) { m_changes_paused = paused; }
 
     // [SECTION] power
     // Suspending stops the driver and drops the link; resuming starts the driver again, and
@@ -161,6 +180,9 @@ public:
     // It serves while the adapter is present and ready, in mode 1, with the radio on and a
     // configuration applied.
     bool softap_serving(std::uint64_t now) const;
+    // Whether the station talks 802.11n with the soft access point: an 802.11n station, an
+    // adapter with 802.11n, and a configuration whose band code has it (8 or 9).
+    bool softap_ht_with(StationSpec const& station) const;
     void softap_apply_config(ApConfigData const& config, std::uint64_t now);
     ApConfigData const* softap_config() const { return m_ap.config ? &*m_ap.config : nullptr; }
     void softap_apply_acl(AccessControlList const& acl, std::uint64_t now);
@@ -323,6 +345,9 @@ private:
     bool wapi_certs_fit(ApSpec const& ap) const;
     void drop_link(std::uint64_t now);
     void radio_went_off(std::uint64_t now);
+    // What the radio's going off does to the adapter whether or not a program has selected it.
+    void adapter_radio_off();
+    void note_program_change(std::string line);
     // A link whose access point went out of range drops; when that access point is back, or
     // the driver is ready after a resume, the station program is asked to reconnect.
     void watch_link(std::uint64_t now);
@@ -347,6 +372,9 @@ private:
 
     WorldSpec m_spec;
     Store* m_store;
+    bool m_keeps_store { true };
+    std::vector<std::string> m_program_changes;
+    bool m_changes_paused { false };
     int m_selected { -1 };
     std::vector<std::uint64_t> m_ready_at;
     int m_next_driver_delay { -1 };

@@ -70,7 +70,7 @@ void World::apply_advance(ADVANCE_OID const& oid)
     m_advance.tx_burst = oid.bTXBurst;
     m_advance.protection = oid.nBGProtection;
     take_modes(m_spec, oid);
-    if (m_store)
+    if (m_store && m_keeps_store)
         m_store->write_record(kAppliedKey, StoredAdvance { oid, oid.bTXBurst, oid.nBGProtection });
 }
 

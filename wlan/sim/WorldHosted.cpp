@@ -39,6 +39,7 @@ bool World::hosted_setup(EXTAP_CONFIG_DATA const& config)
 
 void World::set_hosted_network(bool running)
 {
+    note_program_change(std::string("hosted ") + (running ? "on" : "off"));
     m_hosted_network = running;
     persist();
 }

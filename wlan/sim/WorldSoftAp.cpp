@@ -137,11 +137,36 @@ bool same_network(ApConfigData const& a, ApConfigData const& b)
 
 }
 
-std::uint16_t station_rate_word(StationSpec const& s)
+namespace {
+
+// The 5 GHz band: the channel's frequency says, else the band code (2 and 8).
+bool serves_5ghz(ApConfigData const& config)
 {
+    constexpr std::uint32_t k5GhzFromKhz = 4900000;
+    if (config.lFreq != 0)
+        return config.lFreq >= k5GhzFromKhz;
+    return config.WirelessMode == 2 || config.WirelessMode == 8;
+}
+
+// b and g stations hear 2.4 GHz; an n station both bands, unless it names one.
+bool hears(StationSpec const& s, ApConfigData const& config)
+{
+    bool const at5 = serves_5ghz(config);
+    if (s.phy != 'n')
+        return !at5;
+    return !s.band || (*s.band == 5) == at5;
+}
+
+}
+
+std::uint16_t station_rate_word(StationSpec const& s, bool ht)
+{
+    constexpr int kBestOfdm = 7;
     switch (s.phy) {
     case 'b': return std::uint16_t(s.mcs.value_or(3) & MAC_RATE_MCS_MASK);
     case 'n':
+        if (!ht)
+            return std::uint16_t((std::min(s.mcs.value_or(kBestOfdm) % 8, kBestOfdm) & MAC_RATE_MCS_MASK) | (1u << MAC_RATE_MODE_SHIFT));
         return std::uint16_t((s.mcs.value_or(7) & MAC_RATE_MCS_MASK) | (s.bw40 ? MAC_RATE_BW40 : 0)
             | (s.sgi ? MAC_RATE_SHORT_GI : 0) | (2u << MAC_RATE_MODE_SHIFT));
     default: return std::uint16_t((s.mcs.value_or(7) & MAC_RATE_MCS_MASK) | (1u << MAC_RATE_MODE_SHIFT));
@@ -168,6 +193,12 @@ ApCounters counters_for(std::uint64_t frames)
 bool World::softap_serving(std::uint64_t now) const
 {
     return m_ap.config && driver_ready(now) && op_mode() == 1 && radio_on();
+}
+
+bool World::softap_ht_with(StationSpec const& station) const
+{
+    bool const ht_band = m_ap.config && (m_ap.config->WirelessMode == 8 || m_ap.config->WirelessMode == 9);
+    return station.phy == 'n' && m_spec.supports_11n && ht_band;
 }
 
 // A new network name or channel starts the network anew: the stations associated to the old
@@ -241,7 +272,8 @@ void World::reconcile_softap(std::uint64_t now)
     }
     for (auto const& s : m_spec.stations) {
         auto& link = m_ap.links[s.id];
-        if (!s.join) {
+        // A station that does not join, or cannot hear the band, stays away without a word.
+        if (!s.join || !hears(s, *m_ap.config)) {
             if (link.state == StationState::Associated)
                 drop_station(s, link, AP_EVENT_LEFT, now);
             link.state = StationState::Away;
@@ -271,7 +303,7 @@ void World::admit_station(StationSpec const& s, StationLink& link, std::uint64_t
     // The smallest identifier no associated station holds.
     link = StationLink { StationState::Associated, m_ap.aids.take(), now };
     softap_event(s.mac, AP_EVENT_ASSOCIATED, now);
-    if (s.phy == 'n' && m_spec.supports_11n)
+    if (softap_ht_with(s))
         for (auto tid : s.ba_tids)
             m_block_acks.add(BaDirection::Recipient, s.mac, tid, kSeededWindow);
 }

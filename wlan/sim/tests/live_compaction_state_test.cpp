@@ -62,6 +62,10 @@ Case const kCases[] = {
     { "suspended", { "driver-delay 900", "power suspend" } },
     { "resumed", { "power suspend", "driver-delay 900", "power resume", "power suspend", "power resume" } },
     { "mode", { "mode ap", "mode apclient" } },
+    { "a program's adapter state", { "program-mode apclient", "hosted on", "radio hw off", "radio hw on", "mode apclient", "hosted on" } },
+    { "hosted network stopped by the radio", { "program-mode apclient", "hosted on", "radio sw off" } },
+    { "program mode then another owner's", { "program-mode ap", "mode station", "hosted off" } },
+    { "quoted words", { "ap-add q \"ssid=Corner Cafe\" \"key=say \\\"hi\\\" \\\\ there\"", "world-set \"driver_name=two  blanks\"" } },
     { "hosted stations", { "hosted-sta add 02:40:00:00:00:03 2", "hosted-sta remove 02:40:00:00:00:01",
                              "world-set hosted_stations=02:40:00:00:00:05/1;02:40:00:00:00:02/4", "hosted-sta add 02:40:00:00:00:02 7",
                              "hosted-sta add 02:40:00:00:00:06" } },
@@ -88,6 +92,10 @@ void expect_same_state(World const& a, World const& b, std::uint64_t now)
     EXPECT_TRUE(a.spec().hosted_stations == b.spec().hosted_stations);
     EXPECT_TRUE(a.spec() == b.spec());
     EXPECT_EQ(a.op_mode(), b.op_mode());
+    EXPECT_EQ(a.stored_op_mode(), b.stored_op_mode());
+    EXPECT_EQ(a.hosted_network_running(), b.hosted_network_running());
+    EXPECT_EQ(a.radio_sw(), b.radio_sw());
+    EXPECT_EQ(a.radio_hw(), b.radio_hw());
     EXPECT_EQ(a.suspended(), b.suspended());
     EXPECT_TRUE(same_table(a.block_acks().table(), b.block_acks().table()));
     EXPECT_EQ(a.softap_counters(now).tx_ok, b.softap_counters(now).tx_ok);

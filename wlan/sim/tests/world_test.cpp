@@ -304,13 +304,21 @@ TEST(WorldStore, RadioAndModeAreSharedThroughTheStore)
         a.select_adapter(a.adapter_records().at(0), 0);
         a.set_radio_sw(false, 0);
         a.set_op_mode(2);
-        append_live_command(store, "ap-signal open -33");
     }
+    {
+        // No log yet: the records hold the adapter's state.
+        World const b(parse_scenario(kScenario).world, &store, 0);
+        EXPECT_FALSE(b.radio_sw());
+        EXPECT_EQ(b.op_mode(), 2);
+    }
+    // A log started now begins with that state, and a world reads it there.
+    append_live_command(store, "ap-signal open -33");
     World b(parse_scenario(kScenario).world, &store, 0);
+    LiveLog log(store);
+    log.apply_new(b, 0);
     EXPECT_FALSE(b.radio_sw());
     EXPECT_EQ(b.op_mode(), 2);
-    LiveLog log(store);
-    EXPECT_EQ(log.apply_new(b, 0), 1);
+    EXPECT_EQ(b.stored_op_mode(), 2);
     EXPECT_EQ(b.find_ap("open")->rssi, -33);
     EXPECT_EQ(log.apply_new(b, 0), 0);
     std::filesystem::remove_all(folder);

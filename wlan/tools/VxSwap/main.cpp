@@ -129,10 +129,10 @@ std::string change_mode(wlan::sim::Store& store, Request const& r)
     auto const done = wlan::tools::change_world(store, base, std::string("mode ") + driver_mode(r));
     if (done.result != wlan::tools::ChangeResult::Done)
         return done.error;
-    if (std::string(driver_mode(r)) != "apclient") {
-        auto world = wlan::tools::current_world(store, base);
-        if (world.hosted_network_running())
-            world.set_hosted_network(false);
+    if (std::string(driver_mode(r)) != "apclient" && wlan::tools::current_world(store, base).hosted_network_running()) {
+        auto const stopped = wlan::tools::change_world(store, base, "hosted off");
+        if (stopped.result != wlan::tools::ChangeResult::Done)
+            return stopped.error;
     }
     return {};
 }

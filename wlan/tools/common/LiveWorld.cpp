@@ -34,7 +34,7 @@ sim::WorldSpec scenario_world(sim::Store const& store, char const* tool)
 
 sim::World current_world(sim::Store& store, sim::WorldSpec const& base)
 {
-    sim::World world(base, &store, 0);
+    sim::World world(base, &store, 0, sim::StoreUse::ReadOnly);
     sim::LiveLog(store).apply_new(world, 0);
     return world;
 }

@@ -15,7 +15,8 @@ namespace wlan::tools {
 std::string scenario_path(sim::Store const& store);
 // The scenario's world; its errors are printed to standard error after `tool`'s name.
 sim::WorldSpec scenario_world(sim::Store const& store, char const* tool);
-// The scenario, then every live change so far.
+// The scenario from the adapter's state in the store, then every live change so far; it reads
+// the store and writes nothing to it.
 sim::World current_world(sim::Store& store, sim::WorldSpec const& base);
 
 enum class ChangeResult { Done, Rejected, NotWritten };

@@ -4,6 +4,7 @@
 // Exit status: 0 done, 1 the store could not be written, 2 a wrong command or argument.
 #include "wlan/sim/LiveCommands.h"
 #include "wlan/sim/ProfileCommands.h"
+#include "wlan/sim/PublishedLink.h"
 #include "wlan/sim/Scenario.h"
 #include "wlan/sim/Store.h"
 #include "wlan/sim/StoreCommands.h"
@@ -40,7 +41,9 @@ void usage(std::FILE* out)
                "       wlansim profile-activate <name>\n"
                "       wlansim profiles   (the stored profiles and the active one)\n",
         out);
-    std::fputs("The store folder is VXSIM_STORE (else the per-user default); the scenario is the one\n"
+    std::fputs("A value with blanks is passed as one word, quoted for the shell: ssid=\"Corner Cafe\".\n"
+               "Line ends and other control characters are refused.\n"
+               "The store folder is VXSIM_STORE (else the per-user default); the scenario is the one\n"
                "the running library recorded there, else VXSIM_SCENARIO.\n",
         out);
 }
@@ -130,6 +133,7 @@ int list(Store& store)
     for (auto const& s : world.spec().stations)
         std::printf("station %-11s %s %4d dBm phy %c%s\n", s.id.c_str(), format_mac(s.mac).c_str(), s.rssi, s.phy,
             s.join ? "" : " (not joining)");
+    std::fputs(describe_published_link(read_published_link(store)).c_str(), stdout);
     list_hosted(world);
     list_running_softap(store);
     std::fputs(describe_store_state(store, world.spec()).c_str(), stdout);
@@ -142,10 +146,7 @@ int change(Store& store, std::vector<std::string> const& words)
         std::fprintf(stderr, "wlansim: %s\n", error.c_str());
         return kBadUsage;
     }
-    std::string line;
-    for (auto const& word : words)
-        line += (line.empty() ? "" : " ") + word;
-    auto const done = change_world(store, scenario_world(store, "wlansim"), line);
+    auto const done = change_world(store, scenario_world(store, "wlansim"), format_live_line(words));
     if (done.result != ChangeResult::Done) {
         std::fprintf(stderr, "wlansim: %s\n", done.error.c_str());
         return done.result == ChangeResult::Rejected ? kBadUsage : 1;

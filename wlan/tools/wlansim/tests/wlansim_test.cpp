@@ -64,7 +64,7 @@ TEST_F(WlansimTest, RefusesWrongArgumentsInItsOwnWords)
         { { "ap-add", std::string(120 * 1024, 'z') }, "wlansim: an argument has at most 256 characters" },
         { { "ap-add", "z", "rssi=--9223372036854775808" }, "wlansim: rssi: expected a number from -120 to 0" },
         { { "ap-move", "open", "--6" }, "wlansim: not a channel of the plan" },
-        { { "ap-remove", "open\nradio sw off" }, "wlansim: an argument with white space" },
+        { { "ap-remove", "open\nradio sw off" }, "wlansim: an argument with a line end or a control character" },
         { {}, "usage: wlansim list" },
     };
     for (auto const& c : cases) {
