@@ -55,7 +55,7 @@ inline void expect_pages_create(std::vector<PageCase> const& cases, CWnd& parent
     }
 }
 
-// The templates themselves: ids present, and the size and font the window lays out for.
+// The templates themselves: ids present, and the size, font and style the window lays out for.
 inline void expect_templates(std::vector<PageCase> const& cases)
 {
     std::vector<int> ids;
@@ -72,7 +72,8 @@ inline void expect_templates(std::vector<PageCase> const& cases)
         EXPECT_EQ(tpl->rect.bottom - tpl->rect.top, want.cy);
         EXPECT_EQ(tpl->font_face, "Trebuchet MS");
         EXPECT_EQ(tpl->font_points, 8);
-        EXPECT_EQ(tpl->style, static_cast<DWORD>(WS_CHILD | DS_SETFONT));
+        // A control parent: Tab walks from the window's own buttons through the page and back.
+        EXPECT_EQ(tpl->style, static_cast<DWORD>(WS_CHILD | DS_SETFONT | DS_CONTROL));
         EXPECT_TRUE(tpl->caption.empty());
     }
 }
