@@ -66,6 +66,23 @@ protected:
         }
     }
 
+    // The first top-level window shown that is not in `known` nor titled `passing` (a program's
+    // hidden dialog, which shows for a moment when its modal run starts, until its first
+    // paint); 0 when none comes.
+    unsigned long new_window_besides(std::vector<unsigned long> known, std::string const& passing)
+    {
+        for (;;) {
+            auto const shown = desktop->wait_for_new_windows(known, kWindowTimeoutMs);
+            if (shown.empty())
+                return 0;
+            for (unsigned long w : shown) {
+                if (desktop->title_of(w) != passing)
+                    return w;
+                known.push_back(w);
+            }
+        }
+    }
+
     // Starts bin/<name> with these arguments on the test's server; named objects, the
     // simulated world's store and the trace stay in the test's folder.
     void start(std::string const& name, std::vector<std::string> arguments)

@@ -31,24 +31,7 @@ std::string language_text(std::string const& key)
     return {};
 }
 
-class HotvaneOnX11 : public ProgramOnX11 {
-protected:
-    // The first top-level window shown that is not in `known` and is not titled `title` (the
-    // sheet, found by its caption); 0 when none comes.
-    unsigned long new_untitled_window(std::vector<unsigned long> known, std::string const& title)
-    {
-        for (;;) {
-            auto const shown = desktop->wait_for_new_windows(known, kWindowTimeoutMs);
-            if (shown.empty())
-                return 0;
-            for (unsigned long w : shown) {
-                if (desktop->title_of(w) != title)
-                    return w;
-                known.push_back(w);
-            }
-        }
-    }
-};
+class HotvaneOnX11 : public ProgramOnX11 { };
 
 }
 
@@ -70,7 +53,7 @@ TEST_F(HotvaneOnX11, IconDocksDoubleClickOpensTheSheetAndExitEndsTheProgram)
     // Exit, whatever the menu holds before it.
     auto const before = desktop->top_level_windows();
     ASSERT_TRUE(desktop->click_icon(0, 3, 1));
-    unsigned long const menu = new_untitled_window(before, caption);
+    unsigned long const menu = new_window_besides(before, caption);
     ASSERT_NE(menu, 0ul) << trace();
     ASSERT_TRUE(desktop->press_key(menu, "Up"));
     ASSERT_TRUE(desktop->press_key(menu, "Return"));

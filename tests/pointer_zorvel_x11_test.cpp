@@ -29,23 +29,7 @@ constexpr int kExpandButton = 1012;
 constexpr int kRowRight = 111;
 constexpr int kReservedPageButton = 449;
 
-class ZorvelPointer : public ClickSweep {
-protected:
-    // The first new top-level window that is not the hidden dialog; 0 when none comes.
-    unsigned long new_window(std::vector<unsigned long> known)
-    {
-        for (;;) {
-            auto const shown = desktop->wait_for_new_windows(known, kWindowTimeoutMs);
-            if (shown.empty())
-                return 0;
-            for (unsigned long w : shown) {
-                if (desktop->title_of(w) != kHiddenDialogTitle)
-                    return w;
-                known.push_back(w);
-            }
-        }
-    }
-};
+class ZorvelPointer : public ClickSweep { };
 
 }
 
@@ -58,7 +42,7 @@ TEST_F(ZorvelPointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
 
     auto const before = desktop->top_level_windows();
     ASSERT_TRUE(desktop->click_icon(0, 3, 1));
-    unsigned long const menu = new_window(before);
+    unsigned long const menu = new_window_besides(before, kHiddenDialogTitle);
     ASSERT_NE(menu, 0ul) << "no menu opened: the release ended it or the program\n" << trace();
     ASSERT_TRUE(desktop->press_key(menu, "Escape"));
     ASSERT_TRUE(desktop->wait_until_gone(menu, kWindowTimeoutMs)) << "Escape left the menu open";
@@ -66,7 +50,7 @@ TEST_F(ZorvelPointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
     // Still running: a double click on the icon opens its configuration window.
     auto const shown = desktop->top_level_windows();
     ASSERT_TRUE(desktop->click_icon(0, 1, 2));
-    EXPECT_NE(new_window(shown), 0ul) << "the program ended\n" << trace();
+    EXPECT_NE(new_window_besides(shown, kHiddenDialogTitle), 0ul) << "the program ended\n" << trace();
 }
 
 namespace {

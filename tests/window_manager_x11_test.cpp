@@ -59,27 +59,13 @@ protected:
         manager.reset();
     }
 
-    // The first new top-level window that is not the hidden dialog; 0 when none comes.
-    unsigned long new_window(std::vector<unsigned long> known)
-    {
-        for (;;) {
-            auto const shown = desktop->wait_for_new_windows(known, kWindowTimeoutMs);
-            if (shown.empty())
-                return 0;
-            for (unsigned long w : shown) {
-                if (desktop->title_of(w) != kHiddenDialogTitle)
-                    return w;
-                known.push_back(w);
-            }
-        }
-    }
 
     // The tray menu's "Open configuration", its first item, picked with the pointer.
     void open_configuration_from_the_tray_menu()
     {
         auto const before = desktop->top_level_windows();
         ASSERT_TRUE(desktop->click_icon(0, 3, 1));
-        unsigned long const menu = new_window(before);
+        unsigned long const menu = new_window_besides(before, kHiddenDialogTitle);
         ASSERT_NE(menu, 0ul) << "no tray menu\n" << trace();
         int r[4] {};
         ASSERT_TRUE(desktop->window_rect(menu, r));

@@ -37,24 +37,7 @@ std::string template_caption(std::string const& file, int id)
     return {};
 }
 
-class ZorvelOnX11 : public ProgramOnX11 {
-protected:
-    // The first top-level window shown that is not in `before` nor the hidden dialog, which
-    // shows for a moment when its modal run starts, until its first paint; 0 when none comes.
-    unsigned long new_window_besides_the_hidden_dialog(std::vector<unsigned long> known)
-    {
-        for (;;) {
-            auto const shown = desktop->wait_for_new_windows(known, kWindowTimeoutMs);
-            if (shown.empty())
-                return 0;
-            for (unsigned long w : shown) {
-                if (desktop->title_of(w) != kHiddenDialogTitle)
-                    return w;
-                known.push_back(w);
-            }
-        }
-    }
-};
+class ZorvelOnX11 : public ProgramOnX11 { };
 
 }
 
@@ -76,7 +59,7 @@ TEST_F(ZorvelOnX11, IconDocksDoubleClickOpensTheWindowAndExitEndsTheProgram)
     // Exit, from no selection or the first item, whatever the menu holds before it.
     auto const before = desktop->top_level_windows();
     ASSERT_TRUE(desktop->click_icon(0, 3, 1));
-    unsigned long const menu = new_window_besides_the_hidden_dialog(before);
+    unsigned long const menu = new_window_besides(before, kHiddenDialogTitle);
     ASSERT_NE(menu, 0ul) << trace();
     ASSERT_TRUE(desktop->press_key(menu, "Up"));
     ASSERT_TRUE(desktop->press_key(menu, "Return"));
