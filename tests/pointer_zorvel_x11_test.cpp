@@ -7,6 +7,9 @@
 #include "ClickSweep.h"
 #include "DialogCatalogue.h"
 
+#include "wlan/sim/ProfileCommands.h"
+#include "wlan/sim/Store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +18,6 @@
 #include <chrono>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,6 +30,8 @@ constexpr char kConfigurationCaption[] = "Vexlor Wireless Utility";
 constexpr int kExpandButton = 1012;
 constexpr int kRowRight = 111;
 constexpr int kReservedPageButton = 449;
+// The lower child's network type, which shows "Infrastructure" while the link is up.
+constexpr int kNetworkType = 1056;
 
 class ZorvelPointer : public ClickSweep { };
 
@@ -145,6 +149,33 @@ protected:
         return {};
     }
 
+    // The open network "Corner Cafe" of the default world, stored as the active profile: the
+    // program joins it soon after it starts.
+    void store_active_open_profile()
+    {
+        wlan::sim::Store store(work + "/store");
+        ASSERT_EQ(wlan::sim::add_profile(store, "Cafe", { "ssid=Corner Cafe" }), "");
+        ASSERT_EQ(wlan::sim::activate_profile(store, "Cafe"), "");
+    }
+
+    // WMM's page button follows the link: it is enabled as the window is made, and each tick
+    // of the hidden dialog then enables it only while a link is up. Without a link a press may
+    // meet the button before the first tick or after it, and the page shows or not: the sweep
+    // of that page runs on a link, once the lower child shows it up and the button is enabled.
+    bool wait_for_link_and(std::string const& button)
+    {
+        return wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                auto const windows = parse_tree(lines);
+                bool const linked = std::any_of(windows.begin(), windows.end(),
+                    [](TreeWindow const& w) { return w.id == kNetworkType && w.visible && w.text == "Infrastructure"; });
+                bool const enabled = std::any_of(windows.begin(), windows.end(),
+                    [&](TreeWindow const& w) { return w.cls == "Button" && w.text == button && w.enabled; });
+                return linked && enabled;
+            },
+            kWindowTimeoutMs);
+    }
+
     // Where the row's buttons are and which show.
     static std::string row_state(std::vector<TreeWindow> const& row)
     {
@@ -183,11 +214,8 @@ protected:
 std::vector<std::string> page_buttons()
 {
     std::vector<std::string> texts;
-    // WMM's button turns on as the link comes up; a press on it under load did not always show
-    // the page, so its sweep waits for a world that holds the link steady.
     for (auto const& d : dialog_catalogue::dialogs())
-        if (d.program == dialog_catalogue::Program::Station && d.opening == dialog_catalogue::Opening::PageButton
-            && std::string_view(d.opener) != "WMM")
+        if (d.program == dialog_catalogue::Program::Station && d.opening == dialog_catalogue::Opening::PageButton)
             texts.emplace_back(d.opener);
     return texts;
 }
@@ -217,7 +245,14 @@ std::string test_name(::testing::TestParamInfo<std::string> const& info)
 TEST_P(ZorvelSweep, EveryControlOfThePageTakesARealPress)
 {
     auto const started = std::chrono::steady_clock::now();
+    bool const needs_link = GetParam() == "WMM";
+    if (needs_link)
+        store_active_open_profile();
+    ASSERT_FALSE(HasFatalFailure());
     open_expanded();
+    if (needs_link) {
+        ASSERT_TRUE(wait_for_link_and(GetParam())) << "no link, or the WMM button stayed disabled\n" << trace();
+    }
     std::string const page = show_page(GetParam());
     ASSERT_FALSE(HasFailure());
     if (page.empty()) {

@@ -103,13 +103,17 @@ TEST_P(ZorvelUnderAManager, AMinimisedConfigurationWindowComesBackAtItsPlace)
     ASSERT_NE(manager->frame_of(window), 0ul) << "the manager did not frame the configuration window";
     int placed[4] {};
     ASSERT_TRUE(desktop->window_rect(window, placed));
+    // The opening ends with the program's activation request; a minimise before the manager
+    // has handled it would be undone by it, as the manager handles its requests in order.
+    ASSERT_TRUE(desktop->wait_until([&] { return manager->last_activation().window == window; }, kWindowTimeoutMs))
+        << "the program asked for no activation\n" << trace();
 
     // The user minimises it with the manager: the program's window follows.
     std::string const minimised = std::string("window minimised: \"") + kConfigurationCaption + "\"";
     std::string const restored = std::string("window restored: \"") + kConfigurationCaption + "\"";
     manager->iconify(window);
     ASSERT_TRUE(wait_for_trace(minimised, kWindowTimeoutMs)) << trace();
-    ASSERT_TRUE(desktop->wait_until_no_window(kConfigurationCaption, kWindowTimeoutMs));
+    ASSERT_TRUE(desktop->wait_until_no_window(kConfigurationCaption, kWindowTimeoutMs)) << trace();
     std::size_t const since = trace().find(minimised);
     EXPECT_EQ(trace().find(restored, since), std::string::npos) << "the program restored the window by itself";
     EXPECT_TRUE(manager->iconic(window));
@@ -145,9 +149,8 @@ TEST_P(ZorvelUnderAManager, AMinimisedConfigurationWindowComesBackAtItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ZorvelUnderAManager,
-    // "Open configuration" in the tray menu and a second start do not bring the minimised
-    // window back yet (the window stays iconic); their journeys return with that mend.
-    ::testing::Values(Journey { "TrayDoubleClick", Way::TrayDoubleClick }),
+    ::testing::Values(Journey { "TrayDoubleClick", Way::TrayDoubleClick },
+        Journey { "TrayOpenConfiguration", Way::TrayOpenConfiguration }, Journey { "SecondStart", Way::SecondStart }),
     [](::testing::TestParamInfo<Journey> const& info) { return std::string(info.param.name); });
 
 // The same journey under openbox, a real window manager, started on the test's server. The
@@ -248,22 +251,48 @@ TEST_F(ZorvelUnderOpenbox, AMinimisedConfigurationWindowComesBackAtItsPlace)
 
     std::string const minimised = std::string("window minimised: \"") + kConfigurationCaption + "\"";
     std::string const restored = std::string("window restored: \"") + kConfigurationCaption + "\"";
+    // Each opening ends with the program's activation request; the next request of the task
+    // bar goes once it has reached the server, so that openbox handles it after the activation
+    // (which would otherwise bring a minimised window back).
+    std::string const activated = std::string("window activation asked: \"") + kConfigurationCaption + "\"";
+    ASSERT_TRUE(wait_for_trace(activated, kWindowTimeoutMs)) << trace();
     std::vector<std::string> honoured;
-    // Minimised by a task bar's request, the program following; then brought back by a double
-    // click on the tray icon.
-    std::size_t const from = trace().size();
-    ASSERT_TRUE(desktop->ask_iconify(window));
-    ASSERT_TRUE(wait_for_trace(minimised, kWindowTimeoutMs, from)) << "the program did not follow\n" << trace().substr(from);
-    ASSERT_TRUE(wait_for_place(window, placed, false)) << "openbox did not minimise the window";
-    honoured.push_back("minimise asked by a task bar (WM_CHANGE_STATE)");
-    std::size_t const since = trace().find(minimised, from);
-    ASSERT_TRUE(desktop->click_icon(0, 1, 2));
-    ASSERT_TRUE(wait_for_trace(restored, kWindowTimeoutMs, since)) << trace().substr(since);
-    EXPECT_TRUE(wait_for_place(window, placed, true)) << "the window did not come back at its place and size";
-    // Told, not required: a manager may keep the focus where it was.
-    bool const focused = desktop->wait_until([&] { return desktop->active_window() == window; }, kFocusObservationMs);
-    honoured.push_back(std::string("the program's activation after a tray double click: restored at its place")
-        + (focused ? ", made active" : ", not made active"));
+    // Minimised by a task bar's request, the program following; then brought back, first by a
+    // double click on the tray icon, then by a second start. Before the second minimise a task
+    // bar asks to maximise the fixed-size window: openbox handles the requests in order, so
+    // the window that comes back shows what the maximise did.
+    for (char const* way : { "tray double click", "second start" }) {
+        SCOPED_TRACE(way);
+        bool const second = std::string(way) == "second start";
+        if (second) {
+            ASSERT_TRUE(desktop->ask_maximise(window));
+        }
+        std::size_t const from = trace().size();
+        ASSERT_TRUE(desktop->ask_iconify(window));
+        ASSERT_TRUE(wait_for_trace(minimised, kWindowTimeoutMs, from)) << "the program did not follow\n" << trace().substr(from);
+        ASSERT_TRUE(wait_for_place(window, placed, false)) << "openbox did not minimise the window";
+        if (!second)
+            honoured.push_back("minimise asked by a task bar (WM_CHANGE_STATE)");
+        std::size_t const since = trace().find(minimised, from);
+        if (!second) {
+            ASSERT_TRUE(desktop->click_icon(0, 1, 2));
+        } else {
+            pid_t const first = pid;
+            start("Zorvel", {});
+            ASSERT_GT(pid, 0);
+            EXPECT_EQ(wait_exit(kExitTimeoutMs), 0) << "the second start did not end by itself";
+            pid = first;
+        }
+        ASSERT_TRUE(wait_for_trace(restored, kWindowTimeoutMs, since)) << trace().substr(since);
+        ASSERT_TRUE(wait_for_trace(activated, kWindowTimeoutMs, since)) << trace().substr(since);
+        EXPECT_TRUE(wait_for_place(window, placed, true)) << "the window did not come back at its place and size";
+        // Told, not required: a manager may keep the focus where it was.
+        bool const focused = desktop->wait_until([&] { return desktop->active_window() == window; }, kFocusObservationMs);
+        honoured.push_back(std::string("the program's activation after a ") + way + ": restored at its place"
+            + (focused ? ", made active" : ", not made active"));
+        if (second)
+            honoured.push_back("maximise of a fixed-size window: no change of size or place");
+    }
 
     std::string summary;
     for (auto const& request : honoured)
