@@ -32,6 +32,11 @@ constexpr int kRowRight = 111;
 constexpr int kReservedPageButton = 449;
 // The lower child's network type, which shows "Infrastructure" while the link is up.
 constexpr int kNetworkType = 1056;
+// The site-survey page's list of access points, and how many of the default world's it lists.
+constexpr int kSurveyList = 1023;
+constexpr std::size_t kSurveyRows = 15;
+// The width of a list's vertical scroll bar.
+constexpr int kScrollBarWidth = 16;
 
 class ZorvelPointer : public ClickSweep { };
 
@@ -55,6 +60,56 @@ TEST_F(ZorvelPointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
     auto const shown = desktop->top_level_windows();
     ASSERT_TRUE(desktop->click_icon(0, 1, 2));
     EXPECT_NE(new_window_besides(shown, kHiddenDialogTitle), 0ul) << "the program ended\n" << trace();
+}
+
+// The wheel scrolls the list under the pointer, not the focused control: notches over the
+// site-survey list, which does not have the focus, move its scroll bar's thumb down and back,
+// and the focus stays where it was.
+TEST_F(ZorvelPointer, TheWheelScrollsTheUnfocusedSurveyListUnderIt)
+{
+    ASSERT_TRUE(desktop->start_tray());
+    environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+    start("Zorvel", { "-s" });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_icon(0, 1, 2));
+    ASSERT_TRUE(desktop->wait_for_window(kConfigurationCaption, kWindowTimeoutMs)) << trace();
+    // The scan lists the default world's access points, more than the list shows at once.
+    ASSERT_TRUE(wait_for_tree_where(
+        [](std::vector<std::string> const& lines) { return rows_in(lines, kSurveyList).size() >= kSurveyRows; }, kWindowTimeoutMs))
+        << "the survey listed fewer access points than the default world has\n" << trace();
+    int list[4] {};
+    ASSERT_TRUE(control_rect(kSurveyList, list, kWindowTimeoutMs));
+    auto const lines = tree_lines(kWindowTimeoutMs);
+    std::string const focus = focused_in(lines);
+    ASSERT_FALSE(focus.empty());
+    for (auto const& line : lines) {
+        if (line.find("\t" + std::to_string(kSurveyList) + "\t") != std::string::npos) {
+            ASSERT_EQ(line.find("\tVEF\t"), std::string::npos) << "the list has the focus";
+        }
+    }
+
+    // The vertical scroll bar, inside the list's border: its thumb shows where the list is.
+    int const bar[4] = { list[2] - 2 - kScrollBarWidth, list[1] + 2, list[2] - 2, list[3] - 2 };
+    // As the list was painted last: the same in two looks with a round trip to the program between.
+    std::vector<std::vector<long>> before;
+    ASSERT_TRUE(desktop->wait_until(
+        [&] {
+            before = pixels_in(*desktop, bar, 0);
+            return !tree_lines(kWindowTimeoutMs).empty() && pixels_in(*desktop, bar, 0) == before;
+        },
+        kWindowTimeoutMs));
+
+    // Three notches towards the user over the middle of the list: its thumb moves down.
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, -3));
+    EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, bar, 0) != before; }, kWindowTimeoutMs))
+        << "the list did not scroll";
+    EXPECT_EQ(focused_in(tree_lines(kWindowTimeoutMs)), focus) << "the wheel moved the focus";
+    // And three away from the user bring it back to the top.
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, 3));
+    EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, bar, 0) == before; }, kWindowTimeoutMs))
+        << "the list did not scroll back";
+    EXPECT_EQ(focused_in(tree_lines(kWindowTimeoutMs)), focus) << "the wheel moved the focus";
 }
 
 namespace {

@@ -28,6 +28,37 @@ constexpr char kConfigurationCaption[] = "Vexlor Wireless Utility";
 constexpr TestWindowManager::Extents kFrame { 1, 1, 20, 1 };
 // A pop-up menu's first item: below the menu's one-pixel border, eighteen pixels high.
 constexpr int kFirstMenuItemMiddle = 10;
+// The configuration window's WMM page button.
+constexpr char kWmmButton[] = "WMM";
+
+// The station utility on the test's server, its window tree asked for by the test.
+class ZorvelOnX11 : public ProgramOnX11 {
+protected:
+    void start_in_tray()
+    {
+        environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+        environment.emplace_back("ZORVEL_TRACE_WINDOW_STATES", "1");
+        start("Zorvel", { "-s" });
+    }
+
+    // The program learns that its adapter is there on its first polling tick; until then the
+    // tray menu's "Open configuration" and a second start open nothing (a double click on the
+    // icon asks the library itself). A tick with the configuration window open turns the WMM
+    // button off in this world, which has no link: the button shown disabled says a tick has
+    // run.
+    bool wait_for_a_polling_tick()
+    {
+        return wait_for_tree_where(
+            [](std::vector<std::string> const& lines) {
+                return std::any_of(lines.begin(), lines.end(), [](std::string const& line) {
+                    auto const f = platform::display::testing::split_fields(line);
+                    return f.size() > 7 && f[0] == "window" && f[3] == "Button" && f[7] == kWmmButton && f[6].size() > 1
+                        && f[6][1] == 'e';
+                });
+            },
+            kWindowTimeoutMs);
+    }
+};
 
 enum class Way { TrayDoubleClick, TrayOpenConfiguration, SecondStart };
 
@@ -41,7 +72,7 @@ void PrintTo(Journey const& journey, std::ostream* out)
     *out << journey.name;
 }
 
-class ZorvelUnderAManager : public ProgramOnX11, public ::testing::WithParamInterface<Journey> {
+class ZorvelUnderAManager : public ZorvelOnX11, public ::testing::WithParamInterface<Journey> {
 protected:
     void SetUp() override
     {
@@ -92,8 +123,7 @@ protected:
 TEST_P(ZorvelUnderAManager, AMinimisedConfigurationWindowComesBackAtItsPlace)
 {
     ASSERT_TRUE(desktop->start_tray());
-    environment.emplace_back("ZORVEL_TRACE_WINDOW_STATES", "1");
-    start("Zorvel", { "-s" });
+    start_in_tray();
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
     ASSERT_TRUE(desktop->click_icon(0, 1, 2));
@@ -107,6 +137,7 @@ TEST_P(ZorvelUnderAManager, AMinimisedConfigurationWindowComesBackAtItsPlace)
     // has handled it would be undone by it, as the manager handles its requests in order.
     ASSERT_TRUE(desktop->wait_until([&] { return manager->last_activation().window == window; }, kWindowTimeoutMs))
         << "the program asked for no activation\n" << trace();
+    ASSERT_TRUE(wait_for_a_polling_tick()) << trace();
 
     // The user minimises it with the manager: the program's window follows.
     std::string const minimised = std::string("window minimised: \"") + kConfigurationCaption + "\"";
@@ -164,7 +195,7 @@ namespace {
 // How long the journey looks for the activation to give the focus, before it says it did not.
 constexpr int kFocusObservationMs = 5000;
 
-class ZorvelUnderOpenbox : public ProgramOnX11 {
+class ZorvelUnderOpenbox : public ZorvelOnX11 {
 protected:
     void SetUp() override
     {
@@ -237,8 +268,7 @@ protected:
 TEST_F(ZorvelUnderOpenbox, AMinimisedConfigurationWindowComesBackAtItsPlace)
 {
     ASSERT_TRUE(desktop->start_tray());
-    environment.emplace_back("ZORVEL_TRACE_WINDOW_STATES", "1");
-    start("Zorvel", { "-s" });
+    start_in_tray();
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
     ASSERT_TRUE(desktop->click_icon(0, 1, 2));
@@ -277,6 +307,7 @@ TEST_F(ZorvelUnderOpenbox, AMinimisedConfigurationWindowComesBackAtItsPlace)
         if (!second) {
             ASSERT_TRUE(desktop->click_icon(0, 1, 2));
         } else {
+            ASSERT_TRUE(wait_for_a_polling_tick()) << trace();
             pid_t const first = pid;
             start("Zorvel", {});
             ASSERT_GT(pid, 0);
