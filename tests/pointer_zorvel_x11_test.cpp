@@ -32,7 +32,8 @@ constexpr int kRowRight = 111;
 constexpr int kReservedPageButton = 449;
 // The lower child's network type, which shows "Infrastructure" while the link is up.
 constexpr int kNetworkType = 1056;
-// The site-survey page's list of access points, and how many of the default world's it lists.
+// The site-survey page's list of access points, and a count of the default world's that the
+// list cannot show at once.
 constexpr int kSurveyList = 1023;
 constexpr std::size_t kSurveyRows = 15;
 // The width of a list's vertical scroll bar.
