@@ -97,6 +97,26 @@ inline TreeWindow const* find_handle(std::vector<TreeWindow> const& windows, std
     return it == windows.end() ? nullptr : &*it;
 }
 
+// The screen's pixels inside rectangle `r`, inset by `inset`, row by row.
+inline std::vector<std::vector<long>> pixels_in(TestDesktop& desktop, int const r[4], int inset)
+{
+    std::vector<std::vector<long>> rows;
+    for (int y = r[1] + inset; y < r[3] - inset; ++y)
+        rows.push_back(desktop.screen_row(r[0] + inset, y, r[2] - r[0] - 2 * inset));
+    return rows;
+}
+
+// The handle of the window that has the focus in a dump, "" when none.
+inline std::string focused_in(std::vector<std::string> const& lines)
+{
+    for (auto const& line : lines) {
+        auto const f = platform::display::testing::split_fields(line);
+        if (f.size() > 6 && f[0] == "window" && f[6].size() > 2 && f[6][2] == 'F')
+            return f[2];
+    }
+    return {};
+}
+
 // The ids of the statics that the resource files in `folder` give SS_NOTIFY: those take presses.
 inline std::set<int> notifying_statics(std::string const& folder)
 {

@@ -284,30 +284,6 @@ TEST_F(HotvanePointer, ADoubleClickTypingAndModifyReplaceTheEntryAndApplyStoresI
     EXPECT_EQ(selected_tab(), station_tab);
 }
 
-namespace {
-
-// The screen's pixels inside rectangle `r`, inset by `inset`, row by row.
-std::vector<std::vector<long>> pixels_in(TestDesktop& desktop, int const r[4], int inset)
-{
-    std::vector<std::vector<long>> rows;
-    for (int y = r[1] + inset; y < r[3] - inset; ++y)
-        rows.push_back(desktop.screen_row(r[0] + inset, y, r[2] - r[0] - 2 * inset));
-    return rows;
-}
-
-// The handle of the window that has the focus in a dump, "" when none.
-std::string focused_in(std::vector<std::string> const& lines)
-{
-    for (auto const& line : lines) {
-        auto const f = platform::display::testing::split_fields(line);
-        if (f.size() > 6 && f[0] == "window" && f[6].size() > 2 && f[6][2] == 'F')
-            return f[2];
-    }
-    return {};
-}
-
-}
-
 // The wheel scrolls the list under the pointer, not the focused control: notches over the
 // access list, which does not have the focus, scroll it and leave the focus where it was.
 // A list disabled by the edit in place stays as it is under the wheel.

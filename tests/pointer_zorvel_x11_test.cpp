@@ -7,6 +7,9 @@
 #include "ClickSweep.h"
 #include "DialogCatalogue.h"
 
+#include "wlan/sim/ProfileCommands.h"
+#include "wlan/sim/Store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +18,6 @@
 #include <chrono>
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,6 +30,14 @@ constexpr char kConfigurationCaption[] = "Vexlor Wireless Utility";
 constexpr int kExpandButton = 1012;
 constexpr int kRowRight = 111;
 constexpr int kReservedPageButton = 449;
+// The lower child's network type, which shows "Infrastructure" while the link is up.
+constexpr int kNetworkType = 1056;
+// The site-survey page's list of access points, and a count of the default world's that the
+// list cannot show at once.
+constexpr int kSurveyList = 1023;
+constexpr std::size_t kSurveyRows = 15;
+// The width of a list's vertical scroll bar.
+constexpr int kScrollBarWidth = 16;
 
 class ZorvelPointer : public ClickSweep { };
 
@@ -51,6 +61,56 @@ TEST_F(ZorvelPointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)
     auto const shown = desktop->top_level_windows();
     ASSERT_TRUE(desktop->click_icon(0, 1, 2));
     EXPECT_NE(new_window_besides(shown, kHiddenDialogTitle), 0ul) << "the program ended\n" << trace();
+}
+
+// The wheel scrolls the list under the pointer, not the focused control: notches over the
+// site-survey list, which does not have the focus, move its scroll bar's thumb down and back,
+// and the focus stays where it was.
+TEST_F(ZorvelPointer, TheWheelScrollsTheUnfocusedSurveyListUnderIt)
+{
+    ASSERT_TRUE(desktop->start_tray());
+    environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+    start("Zorvel", { "-s" });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_icon(0, 1, 2));
+    ASSERT_TRUE(desktop->wait_for_window(kConfigurationCaption, kWindowTimeoutMs)) << trace();
+    // The scan lists the default world's access points, more than the list shows at once.
+    ASSERT_TRUE(wait_for_tree_where(
+        [](std::vector<std::string> const& lines) { return rows_in(lines, kSurveyList).size() >= kSurveyRows; }, kWindowTimeoutMs))
+        << "the survey listed fewer access points than the default world has\n" << trace();
+    int list[4] {};
+    ASSERT_TRUE(control_rect(kSurveyList, list, kWindowTimeoutMs));
+    auto const lines = tree_lines(kWindowTimeoutMs);
+    std::string const focus = focused_in(lines);
+    ASSERT_FALSE(focus.empty());
+    for (auto const& line : lines) {
+        if (line.find("\t" + std::to_string(kSurveyList) + "\t") != std::string::npos) {
+            ASSERT_EQ(line.find("\tVEF\t"), std::string::npos) << "the list has the focus";
+        }
+    }
+
+    // The vertical scroll bar, inside the list's border: its thumb shows where the list is.
+    int const bar[4] = { list[2] - 2 - kScrollBarWidth, list[1] + 2, list[2] - 2, list[3] - 2 };
+    // As the list was painted last: the same in two looks with a round trip to the program between.
+    std::vector<std::vector<long>> before;
+    ASSERT_TRUE(desktop->wait_until(
+        [&] {
+            before = pixels_in(*desktop, bar, 0);
+            return !tree_lines(kWindowTimeoutMs).empty() && pixels_in(*desktop, bar, 0) == before;
+        },
+        kWindowTimeoutMs));
+
+    // Three notches towards the user over the middle of the list: its thumb moves down.
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, -3));
+    EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, bar, 0) != before; }, kWindowTimeoutMs))
+        << "the list did not scroll";
+    EXPECT_EQ(focused_in(tree_lines(kWindowTimeoutMs)), focus) << "the wheel moved the focus";
+    // And three away from the user bring it back to the top.
+    ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, 3));
+    EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, bar, 0) == before; }, kWindowTimeoutMs))
+        << "the list did not scroll back";
+    EXPECT_EQ(focused_in(tree_lines(kWindowTimeoutMs)), focus) << "the wheel moved the focus";
 }
 
 namespace {
@@ -145,6 +205,33 @@ protected:
         return {};
     }
 
+    // The open network "Corner Cafe" of the default world, stored as the active profile: the
+    // program joins it soon after it starts.
+    void store_active_open_profile()
+    {
+        wlan::sim::Store store(work + "/store");
+        ASSERT_EQ(wlan::sim::add_profile(store, "Cafe", { "ssid=Corner Cafe" }), "");
+        ASSERT_EQ(wlan::sim::activate_profile(store, "Cafe"), "");
+    }
+
+    // WMM's page button follows the link: it is enabled as the window is made, and each tick
+    // of the hidden dialog then enables it only while a link is up. Without a link a press may
+    // meet the button before the first tick or after it, and the page shows or not: the sweep
+    // of that page runs on a link, once the lower child shows it up and the button is enabled.
+    bool wait_for_link_and(std::string const& button)
+    {
+        return wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                auto const windows = parse_tree(lines);
+                bool const linked = std::any_of(windows.begin(), windows.end(),
+                    [](TreeWindow const& w) { return w.id == kNetworkType && w.visible && w.text == "Infrastructure"; });
+                bool const enabled = std::any_of(windows.begin(), windows.end(),
+                    [&](TreeWindow const& w) { return w.cls == "Button" && w.text == button && w.enabled; });
+                return linked && enabled;
+            },
+            kWindowTimeoutMs);
+    }
+
     // Where the row's buttons are and which show.
     static std::string row_state(std::vector<TreeWindow> const& row)
     {
@@ -183,11 +270,8 @@ protected:
 std::vector<std::string> page_buttons()
 {
     std::vector<std::string> texts;
-    // WMM's button turns on as the link comes up; a press on it under load did not always show
-    // the page, so its sweep waits for a world that holds the link steady.
     for (auto const& d : dialog_catalogue::dialogs())
-        if (d.program == dialog_catalogue::Program::Station && d.opening == dialog_catalogue::Opening::PageButton
-            && std::string_view(d.opener) != "WMM")
+        if (d.program == dialog_catalogue::Program::Station && d.opening == dialog_catalogue::Opening::PageButton)
             texts.emplace_back(d.opener);
     return texts;
 }
@@ -217,7 +301,14 @@ std::string test_name(::testing::TestParamInfo<std::string> const& info)
 TEST_P(ZorvelSweep, EveryControlOfThePageTakesARealPress)
 {
     auto const started = std::chrono::steady_clock::now();
+    bool const needs_link = GetParam() == "WMM";
+    if (needs_link)
+        store_active_open_profile();
+    ASSERT_FALSE(HasFatalFailure());
     open_expanded();
+    if (needs_link) {
+        ASSERT_TRUE(wait_for_link_and(GetParam())) << "no link, or the WMM button stayed disabled\n" << trace();
+    }
     std::string const page = show_page(GetParam());
     ASSERT_FALSE(HasFailure());
     if (page.empty()) {

@@ -28,6 +28,37 @@ constexpr char kConfigurationCaption[] = "Vexlor Wireless Utility";
 constexpr TestWindowManager::Extents kFrame { 1, 1, 20, 1 };
 // A pop-up menu's first item: below the menu's one-pixel border, eighteen pixels high.
 constexpr int kFirstMenuItemMiddle = 10;
+// The configuration window's WMM page button.
+constexpr char kWmmButton[] = "WMM";
+
+// The station utility on the test's server, its window tree asked for by the test.
+class ZorvelOnX11 : public ProgramOnX11 {
+protected:
+    void start_in_tray()
+    {
+        environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+        environment.emplace_back("ZORVEL_TRACE_WINDOW_STATES", "1");
+        start("Zorvel", { "-s" });
+    }
+
+    // The program learns that its adapter is there on its first polling tick; until then the
+    // tray menu's "Open configuration" and a second start open nothing (a double click on the
+    // icon asks the library itself). A tick with the configuration window open turns the WMM
+    // button off in this world, which has no link: the button shown disabled says a tick has
+    // run.
+    bool wait_for_a_polling_tick()
+    {
+        return wait_for_tree_where(
+            [](std::vector<std::string> const& lines) {
+                return std::any_of(lines.begin(), lines.end(), [](std::string const& line) {
+                    auto const f = platform::display::testing::split_fields(line);
+                    return f.size() > 7 && f[0] == "window" && f[3] == "Button" && f[7] == kWmmButton && f[6].size() > 1
+                        && f[6][1] == 'e';
+                });
+            },
+            kWindowTimeoutMs);
+    }
+};
 
 enum class Way { TrayDoubleClick, TrayOpenConfiguration, SecondStart };
 
@@ -41,7 +72,7 @@ void PrintTo(Journey const& journey, std::ostream* out)
     *out << journey.name;
 }
 
-class ZorvelUnderAManager : public ProgramOnX11, public ::testing::WithParamInterface<Journey> {
+class ZorvelUnderAManager : public ZorvelOnX11, public ::testing::WithParamInterface<Journey> {
 protected:
     void SetUp() override
     {
@@ -92,8 +123,7 @@ protected:
 TEST_P(ZorvelUnderAManager, AMinimisedConfigurationWindowComesBackAtItsPlace)
 {
     ASSERT_TRUE(desktop->start_tray());
-    environment.emplace_back("ZORVEL_TRACE_WINDOW_STATES", "1");
-    start("Zorvel", { "-s" });
+    start_in_tray();
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
     ASSERT_TRUE(desktop->click_icon(0, 1, 2));
@@ -103,13 +133,18 @@ TEST_P(ZorvelUnderAManager, AMinimisedConfigurationWindowComesBackAtItsPlace)
     ASSERT_NE(manager->frame_of(window), 0ul) << "the manager did not frame the configuration window";
     int placed[4] {};
     ASSERT_TRUE(desktop->window_rect(window, placed));
+    // The opening ends with the program's activation request; a minimise before the manager
+    // has handled it would be undone by it, as the manager handles its requests in order.
+    ASSERT_TRUE(desktop->wait_until([&] { return manager->last_activation().window == window; }, kWindowTimeoutMs))
+        << "the program asked for no activation\n" << trace();
+    ASSERT_TRUE(wait_for_a_polling_tick()) << trace();
 
     // The user minimises it with the manager: the program's window follows.
     std::string const minimised = std::string("window minimised: \"") + kConfigurationCaption + "\"";
     std::string const restored = std::string("window restored: \"") + kConfigurationCaption + "\"";
     manager->iconify(window);
     ASSERT_TRUE(wait_for_trace(minimised, kWindowTimeoutMs)) << trace();
-    ASSERT_TRUE(desktop->wait_until_no_window(kConfigurationCaption, kWindowTimeoutMs));
+    ASSERT_TRUE(desktop->wait_until_no_window(kConfigurationCaption, kWindowTimeoutMs)) << trace();
     std::size_t const since = trace().find(minimised);
     EXPECT_EQ(trace().find(restored, since), std::string::npos) << "the program restored the window by itself";
     EXPECT_TRUE(manager->iconic(window));
@@ -145,9 +180,8 @@ TEST_P(ZorvelUnderAManager, AMinimisedConfigurationWindowComesBackAtItsPlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ZorvelUnderAManager,
-    // "Open configuration" in the tray menu and a second start do not bring the minimised
-    // window back yet (the window stays iconic); their journeys return with that mend.
-    ::testing::Values(Journey { "TrayDoubleClick", Way::TrayDoubleClick }),
+    ::testing::Values(Journey { "TrayDoubleClick", Way::TrayDoubleClick },
+        Journey { "TrayOpenConfiguration", Way::TrayOpenConfiguration }, Journey { "SecondStart", Way::SecondStart }),
     [](::testing::TestParamInfo<Journey> const& info) { return std::string(info.param.name); });
 
 // The same journey under openbox, a real window manager, started on the test's server. The
@@ -161,7 +195,7 @@ namespace {
 // How long the journey looks for the activation to give the focus, before it says it did not.
 constexpr int kFocusObservationMs = 5000;
 
-class ZorvelUnderOpenbox : public ProgramOnX11 {
+class ZorvelUnderOpenbox : public ZorvelOnX11 {
 protected:
     void SetUp() override
     {
@@ -234,8 +268,7 @@ protected:
 TEST_F(ZorvelUnderOpenbox, AMinimisedConfigurationWindowComesBackAtItsPlace)
 {
     ASSERT_TRUE(desktop->start_tray());
-    environment.emplace_back("ZORVEL_TRACE_WINDOW_STATES", "1");
-    start("Zorvel", { "-s" });
+    start_in_tray();
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
     ASSERT_TRUE(desktop->click_icon(0, 1, 2));
@@ -248,22 +281,49 @@ TEST_F(ZorvelUnderOpenbox, AMinimisedConfigurationWindowComesBackAtItsPlace)
 
     std::string const minimised = std::string("window minimised: \"") + kConfigurationCaption + "\"";
     std::string const restored = std::string("window restored: \"") + kConfigurationCaption + "\"";
+    // Each opening ends with the program's activation request; the next request of the task
+    // bar goes once it has reached the server, so that openbox handles it after the activation
+    // (which would otherwise bring a minimised window back).
+    std::string const activated = std::string("window activation asked: \"") + kConfigurationCaption + "\"";
+    ASSERT_TRUE(wait_for_trace(activated, kWindowTimeoutMs)) << trace();
     std::vector<std::string> honoured;
-    // Minimised by a task bar's request, the program following; then brought back by a double
-    // click on the tray icon.
-    std::size_t const from = trace().size();
-    ASSERT_TRUE(desktop->ask_iconify(window));
-    ASSERT_TRUE(wait_for_trace(minimised, kWindowTimeoutMs, from)) << "the program did not follow\n" << trace().substr(from);
-    ASSERT_TRUE(wait_for_place(window, placed, false)) << "openbox did not minimise the window";
-    honoured.push_back("minimise asked by a task bar (WM_CHANGE_STATE)");
-    std::size_t const since = trace().find(minimised, from);
-    ASSERT_TRUE(desktop->click_icon(0, 1, 2));
-    ASSERT_TRUE(wait_for_trace(restored, kWindowTimeoutMs, since)) << trace().substr(since);
-    EXPECT_TRUE(wait_for_place(window, placed, true)) << "the window did not come back at its place and size";
-    // Told, not required: a manager may keep the focus where it was.
-    bool const focused = desktop->wait_until([&] { return desktop->active_window() == window; }, kFocusObservationMs);
-    honoured.push_back(std::string("the program's activation after a tray double click: restored at its place")
-        + (focused ? ", made active" : ", not made active"));
+    // Minimised by a task bar's request, the program following; then brought back, first by a
+    // double click on the tray icon, then by a second start. Before the second minimise a task
+    // bar asks to maximise the fixed-size window: openbox handles the requests in order, so
+    // the window that comes back shows what the maximise did.
+    for (char const* way : { "tray double click", "second start" }) {
+        SCOPED_TRACE(way);
+        bool const second = std::string(way) == "second start";
+        if (second) {
+            ASSERT_TRUE(desktop->ask_maximise(window));
+        }
+        std::size_t const from = trace().size();
+        ASSERT_TRUE(desktop->ask_iconify(window));
+        ASSERT_TRUE(wait_for_trace(minimised, kWindowTimeoutMs, from)) << "the program did not follow\n" << trace().substr(from);
+        ASSERT_TRUE(wait_for_place(window, placed, false)) << "openbox did not minimise the window";
+        if (!second)
+            honoured.push_back("minimise asked by a task bar (WM_CHANGE_STATE)");
+        std::size_t const since = trace().find(minimised, from);
+        if (!second) {
+            ASSERT_TRUE(desktop->click_icon(0, 1, 2));
+        } else {
+            ASSERT_TRUE(wait_for_a_polling_tick()) << trace();
+            pid_t const first = pid;
+            start("Zorvel", {});
+            ASSERT_GT(pid, 0);
+            EXPECT_EQ(wait_exit(kExitTimeoutMs), 0) << "the second start did not end by itself";
+            pid = first;
+        }
+        ASSERT_TRUE(wait_for_trace(restored, kWindowTimeoutMs, since)) << trace().substr(since);
+        ASSERT_TRUE(wait_for_trace(activated, kWindowTimeoutMs, since)) << trace().substr(since);
+        EXPECT_TRUE(wait_for_place(window, placed, true)) << "the window did not come back at its place and size";
+        // Told, not required: a manager may keep the focus where it was.
+        bool const focused = desktop->wait_until([&] { return desktop->active_window() == window; }, kFocusObservationMs);
+        honoured.push_back(std::string("the program's activation after a ") + way + ": restored at its place"
+            + (focused ? ", made active" : ", not made active"));
+        if (second)
+            honoured.push_back("maximise of a fixed-size window: no change of size or place");
+    }
 
     std::string summary;
     for (auto const& request : honoured)

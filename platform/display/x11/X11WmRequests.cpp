@@ -3,8 +3,13 @@
 // manager's own changes of a window's state (WM_STATE) brought back to the window core.
 #include "platform/display/x11/X11Display.h"
 
+#include "platform/user/Trace.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace platform::display::x11 {
 
@@ -75,10 +80,26 @@ void X11Display::window_iconic(HWND hwnd, bool iconic)
     command([this, hwnd, iconic] { set_iconic(hwnd, iconic); });
 }
 
+// With ZORVEL_TRACE_WINDOW_STATES set, a trace line says when the activation request has
+// reached the server: what another client asks of the manager after that line (a task bar's
+// minimise) comes to the manager after it, so a test that minimises the window knows that no
+// activation still on its way will bring it back.
 void X11Display::window_foreground(HWND hwnd)
 {
-    if (m_shown.count(hwnd))
+    if (!m_shown.count(hwnd))
+        return;
+    static bool const traced = std::getenv("ZORVEL_TRACE_WINDOW_STATES") != nullptr;
+    if (!traced) {
         command([this, hwnd] { ask_activation(hwnd); });
+        return;
+    }
+    char title[512] {};
+    GetWindowText(hwnd, title, sizeof(title));
+    command([this, hwnd, text = std::string(title)] {
+        ask_activation(hwnd);
+        XSync(m_display, False);
+        platform::trace("window activation asked: \"%s\"", text.c_str());
+    });
 }
 
 // The manager minimised or restored the window (its button, the task bar, our own request):
