@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -166,12 +167,16 @@ protected:
             kWindowTimeoutMs);
     }
 
-    // Waits, a fresh snapshot at a time, until the tray icon's tip holds `text`.
+    // Waits until the tray icon's tip holds `text`. The tip gives no notice when it changes, and
+    // a snapshot draws every window: one is asked for every quarter second.
     bool wait_for_tip(std::string const& text)
     {
-        return wait_for_tree_where(
-            [&](std::vector<std::string> const&) { return read_whole(snapshots() + "/tray.txt").find(text) != std::string::npos; },
-            kWindowTimeoutMs);
+        return platform::testing::poll_within(
+            [&] {
+                return !tree_lines(kWindowTimeoutMs).empty()
+                    && read_whole(snapshots() + "/tray.txt").find(text) != std::string::npos;
+            },
+            std::chrono::milliseconds(kWindowTimeoutMs), std::chrono::milliseconds(250));
     }
 
     std::string uri(std::string const& name) { return "file://" + work + "/chosen/" + name; }
@@ -240,12 +245,13 @@ TEST_F(ZorvelChooser, ExportWritesWhereTheChooserSaidAndImportReadsARenamedCopy)
 }
 
 // While the chooser is up the program goes on: its tray tip follows the link, lost as its
-// access point fades. Cancel in the chooser then changes nothing in the store.
+// access point fades. Cancel in the chooser then changes no stored profile and shows no box.
 TEST_F(ZorvelChooser, CancelLeavesTheStoreAndTheTrayTipFollowsTheLinkMeanwhile)
 {
     wlansim({ "profile-add", "Home", "ssid=HomeNet 5G", "auth=wpa2-psk", "cipher=aes", "key=correct horse battery" });
     wlansim({ "profile-activate", "Home" });
-    std::string const before = wlansim({ "profiles" });
+    std::string const before = read_whole(work + "/store/profiles");
+    ASSERT_NE(before.find("Home"), std::string::npos);
     PortalDouble portal(bus, Script { .reply = Reply::wait });
     ASSERT_NE(start_with_window(), 0ul);
     show_profile_page();
@@ -260,6 +266,6 @@ TEST_F(ZorvelChooser, CancelLeavesTheStoreAndTheTrayTipFollowsTheLinkMeanwhile)
 
     portal.answer(Script { .code = 1 });
     EXPECT_TRUE(wait_for_window_enabled(true)) << trace();
-    EXPECT_EQ(wlansim({ "profiles" }), before);
+    EXPECT_EQ(read_whole(work + "/store/profiles"), before) << "the stored profiles changed";
     EXPECT_EQ(desktop->top_level_windows().size(), shown_before) << "a box opened";
 }
