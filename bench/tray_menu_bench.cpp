@@ -1,12 +1,15 @@
 // The tray menu a desktop panel reads over the session bus, against the program's own pop-up,
 // on one idle Zorvel (default world, configuration window up) in the same run:
 // - BM_PanelAboutToShowAndGetLayout: a panel's AboutToShow(0), answered once the menu is
-//   captured on the user-interface thread, then GetLayout(0, -1, []);
+//   captured on the user-interface thread, then GetLayout(0, -1, []) (the AboutToShow part
+//   reported beside the whole);
 // - BM_OwnRightClickUntilMenuWindow: the icon's WM_RBUTTONDOWN until TrackPopupMenu has built
 //   its menu window (the menu hook runs then; it cancels the menu);
 // - BM_BareBusCall: a Peer.Ping to the program's connection, for scale.
 // Each reports min, median and max of its rounds in microseconds. The panel is a double on a
-// private dbus-daemon; the round trip's goal is at most 1.5 times the pop-up's.
+// private dbus-daemon, served by this thread between its rounds of the program's messages
+// without sleeping; the round trip's goal is at most 1.5 times the pop-up's. The screen is
+// headless, so the pop-up's menu window costs no server round trip.
 #include "bench/ProgramBench.h"
 
 #include "platform/controls/common/Menu.h"
@@ -19,7 +22,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -30,14 +35,14 @@ CHideDlg* g_dialog = nullptr;
 display_test::TrayDouble* g_panel = nullptr;
 display_test::TrayDouble::Registration g_item;
 
-void report(benchmark::State& state, std::vector<double> rounds)
+void report(benchmark::State& state, std::vector<double> rounds, std::string const& part = "")
 {
     if (rounds.empty())
         return;
     std::sort(rounds.begin(), rounds.end());
-    state.counters["min_us"] = rounds.front();
-    state.counters["median_us"] = rounds[rounds.size() / 2];
-    state.counters["max_us"] = rounds.back();
+    state.counters[part + "min_us"] = rounds.front();
+    state.counters[part + "median_us"] = rounds[rounds.size() / 2];
+    state.counters[part + "max_us"] = rounds.back();
 }
 
 double micros_since(Clock::time_point start)
@@ -45,16 +50,33 @@ double micros_since(Clock::time_point start)
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
+// Until `done` holds or 30 s pass, without sleeping: the capture is posted to this thread
+// (the program's user-interface thread) and the answer comes on the panel's connection, so
+// the loop turns between the two. A wait on either alone would add its period to every round.
+bool spin_until(sd_bus* bus, std::function<bool()> const& done)
+{
+    auto const deadline = Clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        platform::testing::pump_until_idle();
+        while (sd_bus_process(bus, nullptr) > 0) { }
+        if (Clock::now() > deadline)
+            return false;
+    }
+    return true;
+}
+
 void BM_PanelAboutToShowAndGetLayout(benchmark::State& state)
 {
     std::vector<double> rounds;
+    std::vector<double> about_to_show; // the AboutToShow part of each round
     for (auto _ : state) {
         auto const start = Clock::now();
         auto answer = g_panel->about_to_show(g_item, 0);
-        if (!PrivateBus::until(g_panel->bus(), [&] { return !answer->empty(); }) || *answer == "error") {
+        if (!spin_until(g_panel->bus(), [&] { return !answer->empty(); }) || *answer == "error") {
             state.SkipWithError("AboutToShow was not answered");
             return;
         }
+        about_to_show.push_back(micros_since(start));
         display_test::MenuLayout layout = g_panel->layout(g_item);
         rounds.push_back(micros_since(start));
         if (!layout.read || layout.root.children.empty()) {
@@ -63,6 +85,7 @@ void BM_PanelAboutToShowAndGetLayout(benchmark::State& state)
         }
     }
     report(state, std::move(rounds));
+    report(state, std::move(about_to_show), "about_to_show_");
 }
 BENCHMARK(BM_PanelAboutToShowAndGetLayout)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
