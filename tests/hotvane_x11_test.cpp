@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,18 @@ std::string language_text(std::string const& key)
 
 class HotvaneOnX11 : public ProgramOnX11 {
 protected:
+    // The tip of the program's tray icon in a fresh snapshot, written with the window tree
+    // (which is empty while only the tray icon shows).
+    std::string tray_tip(int timeout_ms)
+    {
+        tree_lines(timeout_ms);
+        std::ifstream in(snapshots() + "/tray.txt");
+        std::string line;
+        std::getline(in, line);
+        auto const tab = line.find('\t');
+        return tab == std::string::npos ? std::string() : line.substr(tab + 1);
+    }
+
     // Runs wlansim on the test's store and the default world, bounded by `timeout`, and answers
     // what it printed; a failing command fails the test.
     std::string wlansim(std::string const& arguments)
@@ -57,6 +70,7 @@ protected:
 // A pop-up menu's second item: below the menu's one-pixel border and the first item, eighteen
 // pixels high each.
 constexpr int kSecondMenuItemMiddle = 1 + 18 + 9;
+constexpr int kFourItemMenuHeight = 2 + 4 * 18;
 
 // An adapter event that a user may cause with wlansim before switching: off, then on again.
 struct Interruption {
@@ -212,13 +226,23 @@ TEST_P(HotvaneApClientSwitch, TheHostedNetworkRunsAndKeepsRunning)
     wlansim(GetParam().off);
     wlansim(GetParam().on);
 
-    // The tray menu: launch, AP client, station, exit, one line each; the second is clicked.
+    // The user waits until the icon no longer says that no adapter is found (the program has
+    // found it again on a poll; until then its menu offers only launch and exit), then opens
+    // the tray menu: launch, AP client, station, exit, one line each; the second is clicked.
+    std::string const not_found = language_text("IDS_VEXLOR_NOTEXIST");
+    std::string tip;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowTimeoutMs);
+    do {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the icon still says \"" << tip << "\"";
+        tip = tray_tip(kWindowTimeoutMs);
+    } while (tip.empty() || tip == not_found);
     auto const before = desktop->top_level_windows();
     ASSERT_TRUE(desktop->click_icon(0, 3, 1));
     unsigned long const menu = new_window_besides(before, "Tarsel SoftAP Utility");
     ASSERT_NE(menu, 0ul) << trace();
     int rect[4] {};
     ASSERT_TRUE(desktop->window_rect(menu, rect));
+    ASSERT_GE(rect[3] - rect[1], kFourItemMenuHeight) << "the menu offers the AP-client switch";
     ASSERT_TRUE(desktop->click_at((rect[0] + rect[2]) / 2, rect[1] + kSecondMenuItemMiddle));
 
     // No hosted network is stored yet: the prompt proposes a name and asks for a key.
@@ -236,9 +260,8 @@ TEST_P(HotvaneApClientSwitch, TheHostedNetworkRunsAndKeepsRunning)
         std::string const list = wlansim("list");
         EXPECT_NE(list.find("hosted network running"), std::string::npos) << "listing " << listing << "\n" << list;
     }
-    // Hotvane took its icon away before it started the switcher; Zorvel's docks once it has
-    // started up.
-    ASSERT_TRUE(desktop->wait_for_docked_icons(0, kDockTimeoutMs));
+    // Hotvane's icon went with it (the tray has that news before any of Zorvel's); Zorvel's
+    // docks once it has started up.
     ASSERT_TRUE(wait_for_file(work + "/run", [&] { return fs::exists(work + "/run/event.ShowUIEvent"); }, kWindowTimeoutMs))
         << "Zorvel did not start";
     ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs));
