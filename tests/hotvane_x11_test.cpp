@@ -79,6 +79,11 @@ struct Interruption {
     char const* on;
 };
 
+void PrintTo(Interruption const& interruption, std::ostream* out)
+{
+    *out << interruption.name;
+}
+
 class HotvaneApClientSwitch : public HotvaneOnX11, public ::testing::WithParamInterface<Interruption> {
 protected:
     void TearDown() override
