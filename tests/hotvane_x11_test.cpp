@@ -321,11 +321,16 @@ TEST_F(HotvaneOnX11, ASecondStartBringsTheSheetForwardPastARefusalBox)
         ~StopServing() { desktop.serve_while_waiting(-1, {}); }
     } const stop_serving { *desktop };
 
+    // The second start is the test's child for a while; the first is reaped at the end.
     int const first = pid;
     start("Hotvane", {});
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(wait_exit(kExitTimeoutMs), 0) << trace();
+    int const second = pid;
+    int const second_status = second > 0 ? wait_exit(kExitTimeoutMs) : -1;
+    if (second > 0 && second_status < 0)
+        platform::testing::kill_and_reap(second);
     pid = first;
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(second_status, 0) << trace();
     EXPECT_TRUE(desktop->wait_until([&] { return manager.activations() > 0 && manager.last_activation().window == sheet; },
         kWindowTimeoutMs))
         << "activations " << manager.activations();
