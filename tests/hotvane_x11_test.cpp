@@ -4,9 +4,11 @@
 // language file), and the Exit command of the tray menu ends it. The program is another
 // process: every wait for it is bounded, and nothing here sleeps to let it catch up.
 #include "ProgramOnX11.h"
+#include "platform/display/x11/tests/TestWindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +33,78 @@ std::string language_text(std::string const& key)
     return {};
 }
 
-class HotvaneOnX11 : public ProgramOnX11 { };
+class HotvaneOnX11 : public ProgramOnX11 {
+protected:
+    // The tip of the program's tray icon in a fresh snapshot, written with the window tree
+    // (which is empty while only the tray icon shows).
+    std::string tray_tip(int timeout_ms)
+    {
+        tree_lines(timeout_ms);
+        std::ifstream in(snapshots() + "/tray.txt");
+        std::string line;
+        std::getline(in, line);
+        auto const tab = line.find('\t');
+        return tab == std::string::npos ? std::string() : line.substr(tab + 1);
+    }
+
+    // Runs wlansim on the test's store and the default world, bounded by `timeout`, and answers
+    // what it printed; a failing command fails the test.
+    std::string wlansim(std::string const& arguments)
+    {
+        std::string const command = "env -u VXSIM_SCENARIO VXSIM_STORE='" + work + "/store' timeout 30 " + ZORVEL_BIN_DIR
+            + "/wlansim " + arguments + " 2>&1";
+        std::string out;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) {
+            ADD_FAILURE() << "cannot run " << command;
+            return out;
+        }
+        char buffer[512];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            out.append(buffer, n);
+        EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << out;
+        return out;
+    }
+};
+
+// A pop-up menu's second item: below the menu's one-pixel border and the first item, eighteen
+// pixels high each.
+constexpr int kSecondMenuItemMiddle = 1 + 18 + 9;
+constexpr int kFourItemMenuHeight = 2 + 4 * 18;
+
+// An adapter event that a user may cause with wlansim before switching: off, then on again.
+struct Interruption {
+    char const* name;
+    char const* off;
+    char const* on;
+};
+
+void PrintTo(Interruption const& interruption, std::ostream* out)
+{
+    *out << interruption.name;
+}
+
+class HotvaneApClientSwitch : public HotvaneOnX11, public ::testing::WithParamInterface<Interruption> {
+protected:
+    void TearDown() override
+    {
+        // Zorvel, started by the switcher, is not this test's child: the world tells it to end.
+        if (zorvel_started)
+            wlansim("station exit");
+        if (zorvel_started && !desktop->wait_for_docked_icons(0, kExitTimeoutMs))
+            ADD_FAILURE() << "Zorvel did not end";
+        HotvaneOnX11::TearDown();
+    }
+    bool zorvel_started { false };
+};
+
+Interruption const kInterruptions[] = {
+    { "HardwareRadio", "radio hw off", "radio hw on" },
+    { "AdapterPulled", "adapter pull wlan0", "adapter insert wlan0" },
+    { "Power", "power suspend", "power resume" },
+    { "SoftwareRadio", "radio sw off", "radio sw on" },
+};
+
 
 }
 
@@ -141,4 +214,143 @@ TEST_F(HotvaneOnX11, TypedKeyNeverReachesTheWindowTree)
     tree << last.rdbuf();
     EXPECT_NE(tree.str().find("\t" + stars + "\n"), std::string::npos) << tree.str();
     EXPECT_EQ(tree.str().find(canary), std::string::npos) << tree.str();
+}
+
+// The AP-client switch chosen with a real click in the tray menu, after the adapter was off and
+// on again: the prompt asks for the hosted network's key, the switcher hands the adapter to
+// Zorvel, and the hosted network runs, and keeps running through two listings and Zorvel's
+// start.
+TEST_P(HotvaneApClientSwitch, TheHostedNetworkRunsAndKeepsRunning)
+{
+    constexpr int kKeyEdit = 1246;
+    ASSERT_TRUE(desktop->start_tray());
+    environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+    start("Hotvane", { "-s" });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+    wlansim(GetParam().off);
+    wlansim(GetParam().on);
+
+    // The user waits until the icon no longer says that no adapter is found (the program has
+    // found it again on a poll; until then its menu offers only launch and exit), then opens
+    // the tray menu: launch, AP client, station, exit, one line each; the second is clicked.
+    std::string const not_found = language_text("IDS_VEXLOR_NOTEXIST");
+    std::string tip;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowTimeoutMs);
+    do {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the icon still says \"" << tip << "\"";
+        tip = tray_tip(kWindowTimeoutMs);
+    } while (tip.empty() || tip == not_found);
+    auto const before = desktop->top_level_windows();
+    ASSERT_TRUE(desktop->click_icon(0, 3, 1));
+    unsigned long const menu = new_window_besides(before, "Tarsel SoftAP Utility");
+    ASSERT_NE(menu, 0ul) << trace();
+    int rect[4] {};
+    ASSERT_TRUE(desktop->window_rect(menu, rect));
+    ASSERT_GE(rect[3] - rect[1], kFourItemMenuHeight) << "the menu offers the AP-client switch";
+    ASSERT_TRUE(desktop->click_at((rect[0] + rect[2]) / 2, rect[1] + kSecondMenuItemMiddle));
+
+    // No hosted network is stored yet: the prompt proposes a name and asks for a key.
+    ASSERT_TRUE(desktop->wait_for_window("Extended AP Settings", kWindowTimeoutMs)) << trace();
+    int edit[4] {};
+    ASSERT_TRUE(control_rect(kKeyEdit, edit, kWindowTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_at((edit[0] + edit[2]) / 2, (edit[1] + edit[3]) / 2));
+    ASSERT_TRUE(desktop->type_text("attic key 1"));
+    ASSERT_TRUE(desktop->key_chord("Return"));
+
+    // Hotvane hands over and ends; the switcher starts Zorvel, whose icon docks.
+    EXPECT_EQ(wait_exit(kExitTimeoutMs), 0) << trace();
+    zorvel_started = true;
+    for (int listing = 0; listing < 2; ++listing) {
+        std::string const list = wlansim("list");
+        EXPECT_NE(list.find("hosted network running"), std::string::npos) << "listing " << listing << "\n" << list;
+    }
+    // Hotvane's icon went with it (the tray has that news before any of Zorvel's); Zorvel's
+    // docks once it has started up.
+    ASSERT_TRUE(wait_for_file(work + "/run", [&] { return fs::exists(work + "/run/event.ShowUIEvent"); }, kWindowTimeoutMs))
+        << "Zorvel did not start";
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs));
+    std::string const list = wlansim("list");
+    EXPECT_NE(list.find("mode: driver access point client"), std::string::npos) << list;
+    EXPECT_NE(list.find("hosted network running"), std::string::npos) << "after Zorvel's start\n" << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterEachInterruption, HotvaneApClientSwitch, ::testing::ValuesIn(kInterruptions),
+    [](auto const& info) { return std::string(info.param.name); });
+
+// A second start while the first shows its sheet with a refusal box over it: the second ends
+// with 0 and asks the desktop to bring the first's sheet (found by its caption) forward, while
+// the box stays up; the first, told to exit from its tray menu, ends with 0 once the box is
+// closed, and nothing of it stays on the screen.
+TEST_F(HotvaneOnX11, ASecondStartBringsTheSheetForwardPastARefusalBox)
+{
+    constexpr int kNetworkName = 1062;
+    constexpr int kApply = 1157;
+    std::string const caption = language_text("IDS_VEXLOR_CONFIG_TITLE");
+    std::string const box_caption = language_text("IDS_APCONFIGMSG");
+    ASSERT_FALSE(caption.empty());
+    ASSERT_NE(box_caption, caption);
+    ASSERT_TRUE(desktop->start_tray());
+    environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+    start("Hotvane", {});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->wait_for_window(caption, kWindowTimeoutMs)) << trace();
+
+    // The network name emptied and applied: refused in a box over the sheet.
+    int edit[4] {};
+    ASSERT_TRUE(control_rect(kNetworkName, edit, kWindowTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_at((edit[0] + edit[2]) / 2, (edit[1] + edit[3]) / 2));
+    ASSERT_TRUE(desktop->key_chord("ctrl+a"));
+    ASSERT_TRUE(desktop->key_chord("BackSpace"));
+    int apply[4] {};
+    ASSERT_TRUE(control_rect(kApply, apply, kWindowTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_at((apply[0] + apply[2]) / 2, (apply[1] + apply[3]) / 2));
+    ASSERT_TRUE(desktop->wait_for_window(box_caption, kWindowTimeoutMs)) << trace();
+    unsigned long const sheet = desktop->window_titled(caption);
+    unsigned long const box = desktop->window_titled(box_caption);
+    ASSERT_NE(sheet, 0ul);
+    ASSERT_NE(box, 0ul);
+
+    // A manager from here on sees what the programs ask of the desktop.
+    TestWindowManager manager(server->display(), TestWindowManager::Extents { 1, 1, 20, 1 });
+    ASSERT_TRUE(manager.running()) << "another window manager runs on the test's server";
+    desktop->serve_while_waiting(manager.connection_number(), [&manager] { manager.take_events(); });
+    struct StopServing {
+        TestDesktop& desktop;
+        ~StopServing() { desktop.serve_while_waiting(-1, {}); }
+    } const stop_serving { *desktop };
+
+    // The second start is the test's child for a while; the first is reaped at the end.
+    int const first = pid;
+    start("Hotvane", {});
+    int const second = pid;
+    int const second_status = second > 0 ? wait_exit(kExitTimeoutMs) : -1;
+    if (second > 0 && second_status < 0)
+        platform::testing::kill_and_reap(second);
+    pid = first;
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(second_status, 0) << trace();
+    EXPECT_TRUE(desktop->wait_until([&] { return manager.activations() > 0 && manager.last_activation().window == sheet; },
+        kWindowTimeoutMs))
+        << "activations " << manager.activations();
+    EXPECT_TRUE(desktop->window_shown(box_caption)) << "the box stays up until the program ends";
+    EXPECT_TRUE(desktop->window_shown(caption));
+
+    // Exit from the tray menu ("Up" goes to its last item) waits for the box, whose loop runs
+    // inside the sheet; once the user closes the box, the program ends and takes the sheet and
+    // the icon with it.
+    auto const before = desktop->top_level_windows();
+    ASSERT_TRUE(desktop->click_icon(0, 3, 1));
+    unsigned long const menu = new_window_besides(before, "Tarsel SoftAP Utility");
+    ASSERT_NE(menu, 0ul) << trace();
+    ASSERT_TRUE(desktop->press_key(menu, "Up"));
+    ASSERT_TRUE(desktop->press_key(menu, "Return"));
+    ASSERT_TRUE(desktop->wait_until_gone(menu, kWindowTimeoutMs));
+    EXPECT_TRUE(desktop->window_shown(box_caption));
+    ASSERT_TRUE(desktop->press_key(box, "Return"));
+    EXPECT_EQ(wait_exit(kExitTimeoutMs), 0) << trace();
+    EXPECT_TRUE(desktop->wait_until_gone(box, kWindowTimeoutMs));
+    EXPECT_TRUE(desktop->wait_until_no_window(caption, kWindowTimeoutMs));
+    EXPECT_TRUE(desktop->wait_for_docked_icons(0, kWindowTimeoutMs));
 }

@@ -124,10 +124,14 @@ LibraryHost::LibraryHost(Audience role, Observer observer)
     // The mailbox listens before the log is first read, so no line added later goes unnoticed.
     m_live_letters = platform::system::add_topic_handler(sim::live_log_topic, [this] { on_live_letter(); });
     m_clock_listener = platform::add_clock_listener([this] { poke(); });
-    m_live->apply_new(*m_world, now());
-    // The log's past commands leave their state; their messages were for the programs that
-    // ran then (an exit request must not end every later start).
-    m_world->take_outgoing();
+    {
+        // The mailbox's thread may already be telling the reader to look again.
+        std::lock_guard lock(m_mutex);
+        m_live->apply_new(*m_world, now());
+        // The log's past commands leave their state; their messages were for the programs
+        // that ran then (an exit request must not end every later start).
+        m_world->take_outgoing();
+    }
     m_ticket = platform::enrol_clock_thread("the library stand-in's thread");
     m_thread = std::thread([this] {
         platform::ClockThreadScope registered(m_ticket);

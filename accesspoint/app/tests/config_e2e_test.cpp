@@ -256,6 +256,82 @@ TEST_F(HotvaneConfigRun, ConfigurationSecurityBlockAckAndAccessControl)
     run();
 }
 
+// The band a user picks decides who joins: at 5 GHz (channel 36) the 802.11n laptop and tablet
+// join while the 802.11g phone and the 802.11b printer stay away, in `wlansim list` and in the
+// station table; back at 2.4 GHz all four join. With the 802.11n mode box offered and cleared
+// (band code 0) the laptop is served at an OFDM rate and makes no block-ack agreement.
+TEST_F(HotvaneConfigRun, StationsJoinOnlyTheBandTheyHear)
+{
+    set_option("Advance", "Select11nDialog", "1");
+    constexpr int kStationList = 1001;
+    struct Station {
+        char const* id;
+        char const* address;
+    };
+    Station const stations[] = { { "laptop", kLaptop }, { "tablet", "02-30-00-00-00-04" }, { "phone", "02-30-00-00-00-02" },
+        { "printer", "02-30-00-00-00-03" } };
+    on_running([&](CHideDlg& dialog) {
+        advance(2000);
+        ASSERT_TRUE(dialog.sheet_open());
+        CVxPropSheet* sheet = dialog.sheet();
+        wlansim("sta-join tablet");
+        CConfigPage& config = sheet->m_pageConfig;
+        // Applies a band and channel, then reads who is associated from wlansim and from the
+        // station table.
+        auto serve = [&](std::string const& band, std::string const& channel, std::string const& step) {
+            sheet->SetActivePage(&config);
+            advance(10);
+            choose(item(config, CP::IDC_BAND), band);
+            choose(item(config, CP::IDC_CHANNEL), channel);
+            click(item(config, CP::IDC_APPLY));
+            advance(2000);
+            EXPECT_TRUE(box_texts().empty());
+            std::string const list = wlansim_list();
+            EXPECT_NE(list.find("channel " + channel + "\n"), std::string::npos) << list;
+            sheet->SetActivePage(&sheet->m_pageMacTable);
+            advance(4000);
+            Shown const shown = look(step);
+            std::vector<std::string> in_list, in_table;
+            for (auto const& s : stations) {
+                if (associated(list, s.id))
+                    in_list.push_back(s.id);
+                if (row_has(shown, kStationList, s.address))
+                    in_table.push_back(s.id);
+            }
+            EXPECT_EQ(in_table, in_list) << list;
+            return std::pair { in_list, shown };
+        };
+
+        auto [at5, table5] = serve("5 GHz", "36", "band-5ghz");
+        EXPECT_EQ(at5, (std::vector<std::string> { "laptop", "tablet" }));
+        EXPECT_TRUE(row_has(table5, kStationList, kLaptop, "N: MCS = 7"));
+
+        auto [at24, table24] = serve("2.4 GHz", "6", "band-24ghz");
+        EXPECT_EQ(at24, (std::vector<std::string> { "laptop", "tablet", "phone", "printer" }));
+        EXPECT_TRUE(row_has(table24, kStationList, "02-30-00-00-00-02", "Rate = 54.00"));
+        sheet->SetActivePage(&sheet->m_pageBlockAck);
+        advance(2000);
+        EXPECT_TRUE(row_has(look("block-ack-ht"), BP::IDC_RECIPIENT_LIST, kLaptop)) << "the laptop's agreements";
+
+        // The 802.11n mode box cleared: 2.4 GHz without 802.11n, on a new channel, so that the
+        // stations join afresh (the same name and channel keep them as they joined).
+        sheet->SetActivePage(&config);
+        advance(10);
+        ASSERT_TRUE(::IsWindowVisible(item(config, CP::IDC_11N_MODE)));
+        ASSERT_EQ(::SendMessage(item(config, CP::IDC_11N_MODE), BM_GETCHECK, 0, 0), BST_CHECKED);
+        click(item(config, CP::IDC_11N_MODE));
+        auto [legacy, table_legacy] = serve("2.4 GHz", "11", "band-24ghz-without-11n");
+        EXPECT_EQ(legacy, (std::vector<std::string> { "laptop", "tablet", "phone", "printer" }));
+        EXPECT_TRUE(row_has(table_legacy, kStationList, kLaptop, "Rate = 54.00")) << "the best OFDM rate";
+        EXPECT_FALSE(row_has(table_legacy, kStationList, kLaptop, "N: "));
+        ASSERT_EQ(sheet->GetPageCount(), 7) << "the block acknowledgement tab stays with the adapter";
+        sheet->SetActivePage(&sheet->m_pageBlockAck);
+        advance(2000);
+        EXPECT_FALSE(row_has(look("block-ack-without-11n"), BP::IDC_RECIPIENT_LIST, kLaptop)) << "no agreement";
+    });
+    run();
+}
+
 // Every page's texts fit their controls, and a peer's address fits the block acknowledgement
 // tables' first column, "64" the others: in the faces a user's machine draws (the substitution
 // table) and in the pinned test font (DejaVu Sans, wider still).

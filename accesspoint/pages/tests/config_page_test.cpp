@@ -335,11 +335,14 @@ TEST_F(ConfigTest, BackTo24GHzRestoresTheLoadedProtection)
     EXPECT_TRUE(enabled(protection));
 }
 
-TEST_F(ConfigTest, OlderSystemsHidePreambleShortSlotAndAutomaticChannel)
+// The preamble list, the short-slot and automatic-channel boxes are never shown, whatever the
+// system: older systems hide them once more, which a user cannot tell apart, so this checks
+// only that no system brings them up.
+TEST_F(ConfigTest, PreambleShortSlotAndAutomaticChannelNeverShowOnAnySystem)
 {
     auto const saved = G_VxApApi.VXAP_GetWinOS.get();
     G_VxApApi.VXAP_GetWinOS.bind(fake_os);
-    for (int os : { 9, 10 }) {
+    for (int os : { 9, 12 }) {
         SCOPED_TRACE(os);
         g_os = os;
         open_sheet();

@@ -3,6 +3,7 @@
 // changing under it through the live command log that wlansim writes. PNG snapshots of the
 // page sorted three ways and waiting for a scan are written beside the test for a person.
 #include "PageRunHarness.h"
+#include "Wlansim.h"
 
 #include "station/core/ConfigWindowMessages.h"
 #include "station/core/UiStr.h"
@@ -137,6 +138,36 @@ TEST_F(SiteSurveyRun, TheListFollowsTheWorld)
         run_for(1000);
         rescan_and_wait(page);
         EXPECT_EQ(names().size(), 24u);
+    });
+}
+
+// A network taken off the air with wlansim and put back under its own name, blanks and all
+// (the shell hands `ssid="Corner Cafe"` over as one word), is listed again.
+TEST_F(SiteSurveyRun, ANetworkPutBackWithABlankInItsNameIsListedAgain)
+{
+    world(shipped_world("default.ini"));
+    fs::path const folder = survey_folder("put-back");
+    with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        CPageSiteSurveyDlg& page = *window.site_survey_page();
+        run_until_rows(page);
+        auto count = [&](std::string const& name) {
+            auto const all = column(list_rows(folder), 1);
+            return std::count(all.begin(), all.end(), name);
+        };
+        ASSERT_EQ(count("Corner Cafe"), 1);
+
+        wlansim("ap-remove open-cafe");
+        // Gone from the air, it leaves the list once its 15 seconds have passed.
+        rescan_and_wait(page);
+        run_for(11000);
+        rescan_and_wait(page);
+        ASSERT_EQ(count("Corner Cafe"), 0);
+
+        wlansim("ap-add open-cafe ssid=\"Corner Cafe\" bssid=02:10:00:00:00:01 channel=1 rssi=-48");
+        EXPECT_NE(wlansim("list").find("Corner Cafe\n"), std::string::npos);
+        rescan_and_wait(page);
+        EXPECT_EQ(count("Corner Cafe"), 1);
+        EXPECT_EQ(count("Corner"), 0) << "the name is whole";
     });
 }
 

@@ -129,6 +129,7 @@ protected:
         std::string mac;
         int code;
         bool operator==(Event const&) const = default;
+        friend void PrintTo(Event const& e, std::ostream* out) { *out << e.mac << " " << e.code; }
     };
     // Reads the event table until it is empty.
     std::vector<Event> events()
