@@ -86,10 +86,17 @@ public:
     static ContractLibrary& the() { return *the_pointer(); }
 
     // What the library answers an export by default: its success code, which for
-    // VXWL_ReadSSOStatus is 0.
+    // VXWL_ReadSSOStatus and the certificate store's exports is 0.
     static int success_of(std::string_view export_name)
     {
-        return export_name == "ReadSSOStatus" || export_name == "VXWL_ReadSSOStatus" ? 0 : VXWL_ERROR_SUCCESS;
+        if (export_name.starts_with("VXWL_"))
+            export_name.remove_prefix(5);
+        for (std::string_view zero : { "ReadSSOStatus", "LoadX509UserCertificate", "LoadX509ASCertificate",
+                 "SetupX509UserCertificate", "SetupX509ASCertificate", "EnumSystemCertificate", "DeleteCertificate",
+                 "GetCertificateManagerParam" })
+            if (export_name == zero)
+                return 0;
+        return VXWL_ERROR_SUCCESS;
     }
 
     // From now on `export_name` (without "VXWL_") answers `code` and changes nothing.
@@ -285,6 +292,19 @@ private:
             if (s)
                 std::memcpy(s, &the().sso, SSO_STATUS_LEGACY_SIZE);
             return 0;
+        });
+
+        // [SECTION] The certificate store: none installed.
+        lib.VXWL_EnumSystemCertificate.bind([](VXWL_U32* count, std::uint8_t* buffers) {
+            STATION_CONTRACT_ENTER(EnumSystemCertificate)
+            if (!count || !buffers)
+                return 1;
+            *count = 0;
+            return 0;
+        });
+        lib.VXWL_DeleteCertificate.bind([](int) {
+            STATION_CONTRACT_ENTER(DeleteCertificate)
+            return 1;
         });
 
         lib.VXWL_SetWLANProfile.bind([](WLANPROFILE* profile) {
