@@ -29,7 +29,8 @@ void copy_field(char (&field)[128], CString const& text)
 }
 
 // A text the library wrote into a 128-byte buffer, read only up to the buffer's end.
-CString from_buffer(char const (&buffer)[128])
+template<std::size_t N>
+CString from_buffer(char const (&buffer)[N])
 {
     return CString(std::string(buffer, ::strnlen(buffer, sizeof buffer)));
 }
@@ -168,7 +169,7 @@ void CInvalidIDPW::OnShowWindow(BOOL bShow, UINT nStatus)
     m_strDomain.Empty();
     if (bShow != TRUE)
         return;
-    char card[128] {};
+    char card[DRIVER_TEXT_SIZE] {}; // the library writes up to this many bytes
     G_VxWlLib.VXWL_ReadDriverDesc(card);
     m_strCardName = from_buffer(card);
     char profile[128] {};

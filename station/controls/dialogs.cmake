@@ -40,7 +40,7 @@ set(_dialogs_resources ${CMAKE_SOURCE_DIR}/resources/station/Zorvel.res)
 if(TARGET platform_controls AND EXISTS ${_dialogs_resources})
     zorvel_add_test(NAME station_controls_dialogs_tests
         SOURCES ${_dialogs_tests}
-        LIBS station_controls_dialogs platform_controls)
+        LIBS station_controls_dialogs platform_controls wlan_profile wlan_sim)
     target_compile_definitions(station_controls_dialogs_tests PRIVATE
         DIALOGS_TEST_FONT="${CMAKE_SOURCE_DIR}/platform/gdi/tests/DejaVuSans.ttf"
         DIALOGS_RESOURCES="${_dialogs_resources}")

@@ -414,7 +414,12 @@ void CPageCCXConfigDlg::restore_user_profile() const
     char name[128] {};
     G_VxWlLib.VXWL_ReadActiveProfileName(name);
     WLANPROFILE profile {};
-    G_VxWlLib.VXWL_ReadProfileData(&profile, name);
+    // Without a stored active profile (a site-survey join, or one deleted meanwhile) there is
+    // nothing to go back to; an empty record would join nothing.
+    if (G_VxWlLib.VXWL_ReadProfileData(&profile, name) != VXWL_ERROR_SUCCESS) {
+        TraceMsg(TRACE_FAIL, "[Kivra] CPageCCXConfigDlg: no stored active profile to go back to\n");
+        return;
+    }
     G_VxWlLib.VXWL_SetWLANProfile(&profile);
 }
 

@@ -185,7 +185,7 @@ void CPageAuthEncryDlg::init_menus()
     for (CButtonST& radio : m_radioKey)
         radio.AssignIcons(145, 146);
     m_checkShowPassword.EnableFrame(FALSE, FALSE);
-    m_checkShowPassword.AssignColourSlot(CButtonST::TextHot, RGB(255, 0, 0), FALSE);
+    m_checkShowPassword.AssignColourSlot(CButtonST::TextHot, RGB(0, 0, 255), FALSE); // blue
     m_checkShowPassword.AssignColourSlot(CButtonST::TextRest, RGB(0, 0, 0), FALSE);
 }
 

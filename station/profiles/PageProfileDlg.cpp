@@ -167,6 +167,10 @@ void CPageProfileDlg::RefreshProfileList(BOOL bSelectFirst)
     if (rows && !active_listed)
         m_strProfile.Empty();
     enable({ IDC_DELETE, IDC_EDIT, IDC_ACTIVATE, IDC_EXPORT }, rows);
+    // The panel describes the row just selected, not the one shown before the list was read
+    // again (after a save it kept the old profile's security beside row 0).
+    if (bSelectFirst == 1 && m_hWnd)
+        ShowDetail();
     if (!user_allowed())
         enable({ IDC_ADD, IDC_DELETE, IDC_EDIT, IDC_IMPORT, IDC_EXPORT }, false);
 }

@@ -21,10 +21,11 @@ using platform::system::TrayModel;
 
 namespace {
 
-// A connected link whose name and signal the test sets.
+// A connected link whose name and signal the test sets; the library turns the signal into a
+// percentage as it always does.
 struct FakeLink {
     static inline std::string ssid;
-    static inline int percent = 0;
+    static inline int dbm = -100;
     static int status(WLAN_STATUS* status, WLAN_STATUS_REQUEST)
     {
         *status = WLAN_STATUS {};
@@ -32,14 +33,10 @@ struct FakeLink {
         status->Bssid[0] = 0x02;
         status->Ssid.SsidLength = std::uint32_t(ssid.size());
         std::memcpy(status->Ssid.Ssid, ssid.data(), std::min<std::size_t>(ssid.size(), 32));
+        status->Ant1Dbm = dbm;
         return VXWL_ERROR_SUCCESS;
     }
-    static int rssi_to_percent(int) { return percent; }
-    static void install()
-    {
-        G_VxWlLib.VXWL_QueryWLANStatus.bind(&status);
-        G_VxWlLib.VXWL_RssiToPercent.bind(&rssi_to_percent);
-    }
+    static void install() { G_VxWlLib.VXWL_QueryWLANStatus.bind(&status); }
 };
 
 struct ShownMenu {
@@ -74,13 +71,13 @@ TEST_F(AppHarness, IconAndTipFollowTheSignal)
         FakeLink::install();
         FakeLink::ssid = "Tom & Jerry 100%";
         struct Case {
-            int percent;
+            int dbm; // the library reads 2 × (dBm + 100) per cent
             unsigned icon;
         };
-        for (auto const c : { Case { 71, IDI_SIGNAL_GOOD }, Case { 70, IDI_SIGNAL_NORMAL }, Case { 41, IDI_SIGNAL_NORMAL },
-                 Case { 40, IDI_SIGNAL_WEAK } }) {
-            SCOPED_TRACE(c.percent);
-            FakeLink::percent = c.percent;
+        for (auto const c : { Case { -64, IDI_SIGNAL_GOOD }, Case { -65, IDI_SIGNAL_NORMAL }, Case { -79, IDI_SIGNAL_NORMAL },
+                 Case { -80, IDI_SIGNAL_WEAK } }) {
+            SCOPED_TRACE(c.dbm);
+            FakeLink::dbm = c.dbm;
             platform::testing::advance(1000);
             EXPECT_EQ(dialog.tray_icon_id(), c.icon);
             EXPECT_EQ(tray_icon()->icon, dialog.tray_icon_handle(c.icon));

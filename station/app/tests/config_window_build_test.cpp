@@ -2,6 +2,7 @@
 // cannot be created. The program runs against the simulated world, headless, on the manual
 // clock.
 #include "config_window_harness.h"
+#include "wlan/profile/ProfileFields.h"
 
 #include "station/controls/CInvalidIDPW.h"
 #include "station/features/Page80211nSettingDlg.h"
@@ -224,13 +225,6 @@ TEST_F(ConfigWindowTest, WindowWithoutItsTemplateIsNotKept)
 
 TEST_F(ConfigWindowTest, FirstWindowLearnsTheActiveProfile)
 {
-    struct Active {
-        static int name(char* out)
-        {
-            std::strcpy(out, "Office");
-            return VXWL_ERROR_SUCCESS;
-        }
-    };
     with_window(
         [&](CHideDlg& dialog, CVxUI2008Dlg& window) {
             ASSERT_NE(window.m_pPageProfileDlg, nullptr);
@@ -243,7 +237,16 @@ TEST_F(ConfigWindowTest, FirstWindowLearnsTheActiveProfile)
             EXPECT_TRUE(visible(dialog.m_pVxUI));
             EXPECT_EQ(dialog.m_pVxUI->m_pPageProfileDlg->m_strProfile.GetLength(), 0);
         },
-        [](CHideDlg&) { G_VxWlLib.VXWL_ReadActiveProfileName.bind(&Active::name); });
+        [](CHideDlg&) {
+            // "Office" stored and active in the library before the window is made.
+            WLANPROFILE office {};
+            wlan::profile::write_text(office.strProfileName, "Office");
+            wlan::profile::write_ssid(office, "Office");
+            office.enumNetworkType = 1;
+            office.enumEncryStatus = ENC_NONE;
+            ASSERT_EQ(G_VxWlLib.VXWL_WriteProfile("", &office), VXWL_ERROR_SUCCESS);
+            ASSERT_EQ(G_VxWlLib.VXWL_CopyProfileToCurrentSetting("Office"), VXWL_ERROR_SUCCESS);
+        });
 }
 
 TEST_F(ConfigWindowTest, DeletingTheWindowClosesWhatTheHiddenDialogStillShows)

@@ -2,6 +2,7 @@
 // slot, the arrows and reserved buttons, scrolling, and the buttons a computer or user cannot
 // use. Slots and arrows are measured in pixels from the window's own template.
 #include "config_window_harness.h"
+#include "Wlansim.h"
 
 #include "station/features/Page80211nSettingDlg.h"
 #include "station/features/PageExtAPDlg.h"
@@ -143,15 +144,7 @@ TEST_F(ConfigWindowTest, HostedNetworkSingleSignOnCcxAndHelpHideAndGetTheirOrder
         EXPECT_EQ(orders_of(window, { 0, 1, 6, 7, 11, 12, 3 }), (std::vector<int> { 1, 2, 3, 4, 5, 6, 7 }));
 
         // Each one comes back when its reason goes.
-        struct Sso {
-            static int status(SSO_STATUS* out)
-            {
-                *out = SSO_STATUS {};
-                out->bAvailable = 1;
-                return VXWL_ERROR_SUCCESS;
-            }
-        };
-        G_VxWlLib.VXWL_ReadSSOStatus.bind(&Sso::status);
+        station::testing::wlansim("world-set sso=1");
         G_VxWlLib.bCCXForWin7 = 1;
         help_file();
         dialog.m_bHideAPButton = FALSE;

@@ -2,6 +2,7 @@
 // the library, what the pages and the hidden dialog's timers do about it, a library that
 // refuses the switch, and opening the help document.
 #include "config_window_harness.h"
+#include "wlan/profile/ProfileFields.h"
 
 #include "station/core/AuthStatusRing.h"
 
@@ -287,26 +288,37 @@ TEST_F(ConfigWindowTest, WmmButtonFollowsTheLinkWhileTheRadioIsOn)
 
 namespace {
 
+// The profiles the rotation applies, each passed on to the library.
 struct Rotation {
     static inline std::vector<std::string> applied;
-    static int ccx(VXWL_U32* word)
-    {
-        *word = CVxUI2008Dlg::kRotateProfileBit;
-        return VXWL_ERROR_SUCCESS;
-    }
-    static int list(WLANPROFILE* profiles, VXWL_U32* count)
-    {
-        if (profiles) {
-            std::strcpy(profiles[0].strProfileName, "Home");
-            std::strcpy(profiles[1].strProfileName, "Office");
-        }
-        *count = 2;
-        return VXWL_ERROR_SUCCESS;
-    }
+    static inline int (*library_copy)(const char*) = nullptr;
     static int copy(const char* name)
     {
         applied.emplace_back(name);
-        return VXWL_ERROR_SUCCESS;
+        return library_copy(name);
+    }
+    // Two stored profiles and the CCX word's rotate bit, in the library's store.
+    static void store()
+    {
+        VXWL_U32 const word = CVxUI2008Dlg::kRotateProfileBit;
+        ASSERT_EQ(G_VxWlLib.VXWL_WriteRegValue("CCX2Control", 4, &word, sizeof word), VXWL_ERROR_SUCCESS);
+        for (char const* name : { "Home", "Office" }) {
+            WLANPROFILE p {};
+            wlan::profile::write_text(p.strProfileName, name);
+            wlan::profile::write_ssid(p, name);
+            p.enumNetworkType = 1;
+            p.enumEncryStatus = ENC_NONE;
+            ASSERT_EQ(G_VxWlLib.VXWL_WriteProfile("", &p), VXWL_ERROR_SUCCESS);
+        }
+        library_copy = G_VxWlLib.VXWL_CopyProfileToCurrentSetting.get();
+        G_VxWlLib.VXWL_CopyProfileToCurrentSetting.bind(&copy);
+        applied.clear();
+    }
+    static std::string active()
+    {
+        char name[PROFILE_NAME_SIZE] {};
+        G_VxWlLib.VXWL_ReadActiveProfileName(name);
+        return name;
     }
 };
 
@@ -320,10 +332,7 @@ TEST_F(ConfigWindowTest, TimerTenRotatesToTheNextProfileAfterThreeDisconnectedTi
     with_window([&](CHideDlg& dialog, CVxUI2008Dlg& window) {
         FakeLink::install();
         FakeLink::status = VxStatus_Disconnected;
-        G_VxWlLib.VXWL_ReadCCX2Cont.bind(&Rotation::ccx);
-        G_VxWlLib.VXWL_ReadProfileList.bind(&Rotation::list);
-        G_VxWlLib.VXWL_CopyProfileToCurrentSetting.bind(&Rotation::copy);
-        Rotation::applied.clear();
+        Rotation::store();
         window.m_pPageCCXConfigDlg->m_bRotateProfile = TRUE;
         dialog.ShowConfigUI();
         auto tick = [] { platform::testing::advance(10000); };
@@ -332,6 +341,7 @@ TEST_F(ConfigWindowTest, TimerTenRotatesToTheNextProfileAfterThreeDisconnectedTi
         EXPECT_TRUE(Rotation::applied.empty());
         tick();
         EXPECT_EQ(Rotation::applied, (std::vector<std::string> { "Office" }));
+        EXPECT_EQ(Rotation::active(), "Office");
         // A connected tick starts the count again; the index wraps to the first profile.
         FakeLink::status = VxStatus_Connected;
         tick();
@@ -341,6 +351,7 @@ TEST_F(ConfigWindowTest, TimerTenRotatesToTheNextProfileAfterThreeDisconnectedTi
         EXPECT_EQ(Rotation::applied.size(), 1u);
         tick();
         EXPECT_EQ(Rotation::applied, (std::vector<std::string> { "Office", "Home" }));
+        EXPECT_EQ(Rotation::active(), "Home");
         // Without the rotate option the timer is gone and nothing rotates.
         window.m_pPageCCXConfigDlg->m_bRotateProfile = FALSE;
         dialog.ShowConfigUI();

@@ -5,61 +5,22 @@
 #include "station/core/CtrlHelpers.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
+#include "station/core/tests/ContractLibrary.h"
+#include "wlan/profile/ProfileFields.h"
 
 #include <cstring>
+#include <optional>
 
 using namespace station::controls;
-
-namespace {
-
-// What the fake library saw.
-struct LibraryRecord {
-    std::vector<std::pair<std::string, std::string>> credentials;
-    std::vector<std::string> domains;
-    std::vector<WLANPROFILE> profiles;
-    int answer { VXWL_ERROR_SUCCESS };
-};
-LibraryRecord g_library;
-
-int fake_read_desc(char* text)
-{
-    std::memset(text, 'D', 128); // no terminator: the dialog must stop at the buffer's end
-    return VXWL_ERROR_SUCCESS;
-}
-int fake_read_profile_name(char* name)
-{
-    std::strcpy(name, "Office");
-    return VXWL_ERROR_SUCCESS;
-}
-int fake_write_id(const char* identity, const char* password)
-{
-    g_library.credentials.emplace_back(identity, password);
-    return g_library.answer;
-}
-int fake_write_domain(const char* domain)
-{
-    g_library.domains.emplace_back(domain);
-    return g_library.answer;
-}
-int fake_set_profile(WLANPROFILE* profile)
-{
-    g_library.profiles.push_back(*profile);
-    return g_library.answer;
-}
-
-}
 
 class InvalidIDPWTest : public DialogsTest {
 protected:
     void SetUp() override
     {
         DialogsTest::SetUp();
-        g_library = LibraryRecord {};
-        G_VxWlLib.VXWL_ReadDriverDesc.bind(&fake_read_desc);
-        G_VxWlLib.VXWL_ReadActiveProfileName.bind(&fake_read_profile_name);
-        G_VxWlLib.VXWL_WriteIDnPasswd.bind(&fake_write_id);
-        G_VxWlLib.VXWL_WriteDomainName.bind(&fake_write_domain);
-        G_VxWlLib.VXWL_SetWLANProfile.bind(&fake_set_profile);
+        library.emplace();
+        library->add("Office", "Office");
+        library->active = "Office";
         saved_ui = G_UiStr;
         G_UiStr.IDS_INVALID_IDPW = "Identity rejected";
         G_UiStr.IDS_PEAP_TIMEOUT = "PEAP timed out";
@@ -81,11 +42,7 @@ protected:
     {
         CInvalidIDPW::BindStationFlags(nullptr, nullptr);
         SetMessageBoxHandler(nullptr);
-        for (auto* slot : { &G_VxWlLib.VXWL_ReadDriverDesc, &G_VxWlLib.VXWL_ReadActiveProfileName })
-            slot->bind(nullptr);
-        G_VxWlLib.VXWL_WriteIDnPasswd.bind(nullptr);
-        G_VxWlLib.VXWL_WriteDomainName.bind(nullptr);
-        G_VxWlLib.VXWL_SetWLANProfile.bind(nullptr);
+        library.reset();
         G_UiStr = saved_ui;
         DialogsTest::TearDown();
     }
@@ -116,6 +73,14 @@ protected:
         return out;
     }
 
+    // The stored "Office" profile, as the library keeps it.
+    std::string stored(char const (WLANPROFILE::*field)[128]) const
+    {
+        return wlan::profile::read_text(library->find("Office")->*field);
+    }
+    std::vector<WLANPROFILE> const& joined() const { return library->joined; }
+
+    std::optional<station::testing::ContractLibrary> library;
     CUISTR saved_ui;
     BOOL hide_tab_icon { FALSE };
     std::atomic<BOOL> reconnect { TRUE };
@@ -165,9 +130,20 @@ TEST_F(InvalidIDPWTest, ShowsLabelsCardAndProfileFromTheirSources)
     show(1, EAP_PEAP);
     EXPECT_EQ(text_of(item(CInvalidIDPW::IDC_LABEL_IDENTITY)), "Identity >>");
     EXPECT_EQ(text_of(item(CInvalidIDPW::IDC_OK)), "OK!");
-    // The description filled all 128 bytes without a terminator: 128 'D's, nothing past them.
-    EXPECT_EQ(text_of(item(CInvalidIDPW::IDC_CARDNAME)), std::string(128, 'D'));
+    EXPECT_EQ(text_of(item(CInvalidIDPW::IDC_CARDNAME)), "Simulated Wireless LAN Adapter");
     EXPECT_EQ(text_of(item(CInvalidIDPW::IDC_PROFILENAME)), "Office");
+}
+
+// The library writes a description of up to 255 bytes and its terminator; the card name shows it
+// whole and nothing past the library's buffer is written.
+TEST_F(InvalidIDPWTest, ALongCardDescriptionIsShownWhole)
+{
+    library->driver_description = std::string(255, 'D');
+    show(1, EAP_PEAP);
+    EXPECT_EQ(text_of(item(CInvalidIDPW::IDC_CARDNAME)), std::string(255, 'D'));
+    library->driver_description = std::string(300, 'E');
+    show(1, EAP_PEAP);
+    EXPECT_EQ(text_of(item(CInvalidIDPW::IDC_CARDNAME)), std::string(255, 'E')) << "cut by the library";
 }
 
 TEST_F(InvalidIDPWTest, OkWritesThroughTheLibraryAndReconnects)
@@ -177,13 +153,14 @@ TEST_F(InvalidIDPWTest, OkWritesThroughTheLibraryAndReconnects)
     show(1, EAP_LEAP);
     enter("alice", "secret", "CORP");
     press_ok();
-    ASSERT_EQ(g_library.credentials.size(), 1u);
-    EXPECT_EQ(g_library.credentials[0], std::make_pair(std::string("alice"), std::string("secret")));
-    EXPECT_EQ(g_library.domains, std::vector<std::string> { "CORP" });
-    ASSERT_EQ(g_library.profiles.size(), 1u);
-    EXPECT_STREQ(g_library.profiles[0].chID, "alice");
-    EXPECT_STREQ(g_library.profiles[0].chPassword, "secret");
-    EXPECT_STREQ(g_library.profiles[0].chDomainName, "CORP");
+    // Stored in the active profile, then the link joined with the typed credentials.
+    EXPECT_EQ(stored(&WLANPROFILE::chID), "alice");
+    EXPECT_EQ(stored(&WLANPROFILE::chPassword), "secret");
+    EXPECT_EQ(stored(&WLANPROFILE::chDomainName), "CORP");
+    ASSERT_EQ(joined().size(), 1u);
+    EXPECT_STREQ(joined()[0].chID, "alice");
+    EXPECT_STREQ(joined()[0].chPassword, "secret");
+    EXPECT_STREQ(joined()[0].chDomainName, "CORP");
     EXPECT_TRUE(reconnect);
     auto const status = sent(MSG_SHOW_AUTHSTATUS);
     ASSERT_EQ(status.size(), 1u);
@@ -231,18 +208,19 @@ TEST_F(InvalidIDPWTest, MissingCredentialsKeepTheDialogOpen)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         boxes.clear();
-        g_library = LibraryRecord {};
+        library->clear_calls();
+        library->joined.clear();
         show(1, c.protocol);
         enter(c.identity, c.password, "");
         press_ok();
         if (c.box) {
             EXPECT_EQ(boxes, std::vector<std::string> { c.box });
-            EXPECT_TRUE(g_library.credentials.empty());
-            EXPECT_TRUE(g_library.profiles.empty());
+            EXPECT_EQ(library->count("WriteIDnPasswd"), 0u);
+            EXPECT_TRUE(joined().empty());
             EXPECT_EQ(text_of(item(CInvalidIDPW::IDC_IDENTITY)), c.identity) << "what was typed stays";
         } else {
             EXPECT_TRUE(boxes.empty());
-            EXPECT_EQ(g_library.profiles.size(), 1u);
+            EXPECT_EQ(joined().size(), 1u);
         }
     }
 }
@@ -253,10 +231,10 @@ TEST_F(InvalidIDPWTest, TimeOutReconnectsWithTheUnchangedProfile)
     show(0, EAP_TTLS);
     enter("ignored", "ignored", "ignored");
     press_ok();
-    EXPECT_TRUE(g_library.credentials.empty());
-    EXPECT_TRUE(g_library.domains.empty());
-    ASSERT_EQ(g_library.profiles.size(), 1u);
-    EXPECT_STREQ(g_library.profiles[0].chID, "kept");
+    EXPECT_EQ(library->count("WriteIDnPasswd"), 0u);
+    EXPECT_EQ(library->count("WriteDomainName"), 0u);
+    ASSERT_EQ(joined().size(), 1u);
+    EXPECT_STREQ(joined()[0].chID, "kept");
 }
 
 TEST_F(InvalidIDPWTest, CancelStopsReconnectingAndShowsLinkStatus)
@@ -268,7 +246,7 @@ TEST_F(InvalidIDPWTest, CancelStopsReconnectingAndShowsLinkStatus)
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].wParam, 0u);
     EXPECT_EQ(back[0].lParam, 0);
-    EXPECT_TRUE(g_library.profiles.empty());
+    EXPECT_TRUE(joined().empty());
 }
 
 TEST_F(InvalidIDPWTest, ShowingAgainClearsWhatWasTyped)
@@ -288,13 +266,12 @@ TEST_F(InvalidIDPWTest, CredentialsAreCutAt127BytesOnACharacterBoundary)
     std::string const accented = std::string(126, 'b') + "\xC3\xA9"; // 128 bytes, last character 2 bytes
     enter(long_ascii.c_str(), accented.c_str(), long_ascii.c_str());
     press_ok();
-    ASSERT_EQ(g_library.credentials.size(), 1u);
-    EXPECT_EQ(g_library.credentials[0].first, std::string(127, 'a'));
-    EXPECT_EQ(g_library.credentials[0].second, std::string(126, 'b'));
-    EXPECT_EQ(g_library.domains[0].size(), 127u);
-    ASSERT_EQ(g_library.profiles.size(), 1u);
-    EXPECT_EQ(std::string(g_library.profiles[0].chID), std::string(127, 'a'));
-    EXPECT_EQ(std::string(g_library.profiles[0].chPassword), std::string(126, 'b'));
+    EXPECT_EQ(stored(&WLANPROFILE::chID), std::string(127, 'a'));
+    EXPECT_EQ(stored(&WLANPROFILE::chPassword), std::string(126, 'b'));
+    EXPECT_EQ(stored(&WLANPROFILE::chDomainName), std::string(127, 'a'));
+    ASSERT_EQ(joined().size(), 1u);
+    EXPECT_EQ(std::string(joined()[0].chID), std::string(127, 'a'));
+    EXPECT_EQ(std::string(joined()[0].chPassword), std::string(126, 'b'));
     // Typing stops at the limit too.
     EXPECT_EQ(SendMessage(item(CInvalidIDPW::IDC_IDENTITY), EM_GETLIMITTEXT, 0, 0), 127);
 }
@@ -303,7 +280,8 @@ TEST_F(InvalidIDPWTest, FailedLibraryWritesAreTraced)
 {
     G_VxWlLib.nDebugMode = 1;
     platform::system::TraceCapture trace;
-    g_library.answer = VXWL_ERROR_FAIL;
+    for (char const* name : { "WriteIDnPasswd", "WriteDomainName", "SetWLANProfile" })
+        library->answer(name, VXWL_ERROR_FAIL);
     show(1, EAP_LEAP);
     enter("alice", "secret", "CORP");
     press_ok();

@@ -16,11 +16,13 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace station::testing {
@@ -45,6 +47,7 @@ struct ContractState {
     VXWL_U32 wps_flag { 0 };
     WLAN_STATUS status { disconnected() };
     SSO_STATUS sso {};
+    std::string driver_description { "Simulated Wireless LAN Adapter" };
     // The records handed to VXWL_SetWLANProfile, oldest first.
     std::vector<WLANPROFILE> joined;
     // Runs after a count of the stored profiles (a list read without a buffer): another program
@@ -83,10 +86,17 @@ public:
     static ContractLibrary& the() { return *the_pointer(); }
 
     // What the library answers an export by default: its success code, which for
-    // VXWL_ReadSSOStatus is 0.
+    // VXWL_ReadSSOStatus and the certificate store's exports is 0.
     static int success_of(std::string_view export_name)
     {
-        return export_name == "ReadSSOStatus" || export_name == "VXWL_ReadSSOStatus" ? 0 : VXWL_ERROR_SUCCESS;
+        if (export_name.starts_with("VXWL_"))
+            export_name.remove_prefix(5);
+        for (std::string_view zero : { "ReadSSOStatus", "LoadX509UserCertificate", "LoadX509ASCertificate",
+                 "SetupX509UserCertificate", "SetupX509ASCertificate", "EnumSystemCertificate", "DeleteCertificate",
+                 "GetCertificateManagerParam" })
+            if (export_name == zero)
+                return 0;
+        return VXWL_ERROR_SUCCESS;
     }
 
     // From now on `export_name` (without "VXWL_") answers `code` and changes nothing.
@@ -151,7 +161,6 @@ public:
         status.Bssid[0] = 2;
     }
 
-protected:
     // Logs the call; the code `answer` set for it, if any.
     static std::optional<int> enter(char const* export_name)
     {
@@ -196,10 +205,14 @@ private:
         return the().active.empty() ? nullptr : the().find(the().active.c_str());
     }
 
-// The body of a stateful export: logged, and the code `answer` set for it instead, if any.
-#define STATION_CONTRACT_ENTER(name)         \
-    if (auto const code = enter(#name))      \
+public:
+// The body of a stateful export, here and in a test's library built on this one: logged, and the
+// code `answer` set for it instead, if any.
+#define STATION_CONTRACT_ENTER(name)                                   \
+    if (auto const code = ::station::testing::ContractLibrary::enter(#name)) \
         return *code;
+
+private:
 
     static void bind_state()
     {
@@ -222,9 +235,37 @@ private:
             *sw = the().sw_radio;
             return VXWL_ERROR_SUCCESS;
         });
+        // Texts go into buffers of DRIVER_TEXT_SIZE bytes, cut to fit.
+        lib.VXWL_ReadDriverDesc.bind([](char* text) {
+            STATION_CONTRACT_ENTER(ReadDriverDesc)
+            if (!text)
+                return VXWL_ERROR_FAIL;
+            wlan::profile::write_text(text, DRIVER_TEXT_SIZE, the().driver_description);
+            return VXWL_ERROR_SUCCESS;
+        });
         lib.VXWL_FrequencyToChannel.bind([](VXWL_U32 khz) { STATION_CONTRACT_ENTER(FrequencyToChannel) return wlan::sim::frequency_to_channel(khz); });
         lib.VXWL_ChannelToFrequency.bind([](int channel) { STATION_CONTRACT_ENTER(ChannelToFrequency) return int(wlan::sim::channel_to_frequency(channel)); });
         lib.VXWL_RssiToPercent.bind([](int dbm) { STATION_CONTRACT_ENTER(RssiToPercent) return wlan::sim::rssi_to_percent(dbm); });
+
+        // [SECTION] The platform's 802.11 codes of the status record's network type, authentication
+        // and cipher; a code without one fails.
+        lib.VXWL_WlanConvertNdis2Dot11NetworkType.bind([](int value, int* result) {
+            STATION_CONTRACT_ENTER(WlanConvertNdis2Dot11NetworkType)
+            return convert({ { 0, kDot11Independent }, { 1, kDot11Infrastructure }, { 2, kDot11AnyBss } }, value, result);
+        });
+        lib.VXWL_WlanConvertNdis2Dot11AuthType.bind([](int value, int* result) {
+            STATION_CONTRACT_ENTER(WlanConvertNdis2Dot11AuthType)
+            return convert({ { int(AUTH_OPEN), kDot11Open }, { int(AUTH_SHARED), kDot11SharedKey }, { 2, kDot11Open },
+                               { int(AUTH_WPA), 3 }, { int(AUTH_WPA_PSK), 4 }, { int(AUTH_WPA_NONE), 5 }, { int(AUTH_WPA2), 6 },
+                               { int(AUTH_WPA2_PSK), 7 } },
+                value, result);
+        });
+        lib.VXWL_WlanConvertNdis2Dot11EncryptType.bind([](int value, int* result) {
+            STATION_CONTRACT_ENTER(WlanConvertNdis2Dot11EncryptType)
+            return convert({ { int(ENC_WEP), kDot11Wep }, { int(ENC_NONE), kDot11NoCipher }, { int(ENC_TKIP), kDot11Tkip },
+                               { int(ENC_AES), kDot11Ccmp } },
+                value, result);
+        });
 
         // [SECTION] The link
         lib.VXWL_QueryWLANStatus.bind([](WLAN_STATUS* s, WLAN_STATUS_REQUEST) {
@@ -251,6 +292,19 @@ private:
             if (s)
                 std::memcpy(s, &the().sso, SSO_STATUS_LEGACY_SIZE);
             return 0;
+        });
+
+        // [SECTION] The certificate store: none installed.
+        lib.VXWL_EnumSystemCertificate.bind([](VXWL_U32* count, std::uint8_t* buffers) {
+            STATION_CONTRACT_ENTER(EnumSystemCertificate)
+            if (!count || !buffers)
+                return 1;
+            *count = 0;
+            return 0;
+        });
+        lib.VXWL_DeleteCertificate.bind([](int) {
+            STATION_CONTRACT_ENTER(DeleteCertificate)
+            return 1;
         });
 
         lib.VXWL_SetWLANProfile.bind([](WLANPROFILE* profile) {
@@ -360,9 +414,26 @@ private:
             return VXWL_ERROR_SUCCESS;
         });
     }
-#undef STATION_CONTRACT_ENTER
 
     static constexpr int kNameTaken = -16;
+public:
+    // The platform's 802.11 codes.
+    static constexpr int kDot11Open = 1, kDot11SharedKey = 2;
+    static constexpr int kDot11NoCipher = 0, kDot11Tkip = 2, kDot11Ccmp = 4, kDot11Wep = 0x101;
+    static constexpr int kDot11Infrastructure = 1, kDot11Independent = 2, kDot11AnyBss = 3;
+
+private:
+    static int convert(std::initializer_list<std::pair<int, int>> table, int value, int* result)
+    {
+        if (!result)
+            return VXWL_ERROR_FAIL;
+        for (auto const& [from, to] : table)
+            if (from == value) {
+                *result = to;
+                return VXWL_ERROR_SUCCESS;
+            }
+        return VXWL_ERROR_FAIL;
+    }
 
     mutable std::mutex m_mutex;
     std::map<std::string, int, std::less<>> m_answers;

@@ -223,6 +223,13 @@ std::vector<ContractCall> contract_table()
         { "single sign-on's state", [&l](std::string&) {
              SSO_STATUS s {};
              return l.VXWL_ReadSSOStatus(&s); }, 0, "" },
+        { "no certificate installed", [&l](std::string& out) {
+             VXWL_U32 count = 7;
+             std::vector<std::uint8_t> buffers(SYSTEM_CERT_ENTRY_SIZE);
+             int const answer = l.VXWL_EnumSystemCertificate(&count, buffers.data());
+             out = std::to_string(count);
+             return answer; }, 0, "0" },
+        { "no certificate to delete", [&l](std::string&) { return l.VXWL_DeleteCertificate(0); }, 1, "" },
         { "the WPS flag", wps_flag, VXWL_ERROR_SUCCESS, "0" },
         { "the WPS flag set", [&l](std::string&) { return l.VXWL_WriteWPSFlag(1); }, VXWL_ERROR_SUCCESS, "" },
         { "the WPS flag read back", wps_flag, VXWL_ERROR_SUCCESS, "1" },

@@ -19,9 +19,9 @@ protected:
         FeaturesTest::SetUp();
         table = std::make_unique<CExtAPMACTableDlg>(&host);
         ASSERT_TRUE(table->Create(CExtAPMACTableDlg::IDD, &host));
-        lib.status.State = 1;
+        lib.hosted.State = 1;
         std::uint8_t const bssid[6] = { 0x02, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E };
-        std::copy(std::begin(bssid), std::end(bssid), lib.status.Bssid);
+        std::copy(std::begin(bssid), std::end(bssid), lib.hosted.Bssid);
         for (std::uint32_t auth : { 1u, 0u, 2u })
             add_station(auth);
     }
@@ -33,8 +33,8 @@ protected:
 
     void add_station(std::uint32_t auth)
     {
-        auto& s = lib.status.Stations[lib.status.StationCount++];
-        std::uint8_t const mac[6] = { 0x02, 0x40, 0x00, 0x00, 0x00, std::uint8_t(lib.status.StationCount) };
+        auto& s = lib.hosted.Stations[lib.hosted.StationCount++];
+        std::uint8_t const mac[6] = { 0x02, 0x40, 0x00, 0x00, 0x00, std::uint8_t(lib.hosted.StationCount) };
         std::copy(std::begin(mac), std::end(mac), s.MacAddress);
         s.AuthState = auth;
     }
@@ -74,7 +74,7 @@ TEST_F(MacTableTest, FirstRefreshComesWithTheFirstTick)
 
 TEST_F(MacTableTest, OtherStatesShowNoBssidButStillListTheStations)
 {
-    lib.status.State = 2;
+    lib.hosted.State = 2;
     show();
     platform::testing::advance(2000);
     EXPECT_EQ(bssid(), "");
@@ -84,9 +84,9 @@ TEST_F(MacTableTest, OtherStatesShowNoBssidButStillListTheStations)
 // Sixty associated stations: the record holds fifty, and no more are read.
 TEST_F(MacTableTest, ACountPastTheRecordListsFifty)
 {
-    while (lib.status.StationCount < 50)
+    while (lib.hosted.StationCount < 50)
         add_station(1);
-    lib.status.StationCount = 60;
+    lib.hosted.StationCount = 60;
     show();
     platform::testing::advance(2000);
     EXPECT_EQ(rows(), 50);
@@ -98,7 +98,7 @@ TEST_F(MacTableTest, StationsComeAndGoWithTheTicksAndAHiddenTableAsksNothing)
     show();
     platform::testing::advance(2000);
     EXPECT_EQ(rows(), 3);
-    lib.status.StationCount = 1;
+    lib.hosted.StationCount = 1;
     platform::testing::advance(2000);
     EXPECT_EQ(rows(), 1);
     table->ShowWindow(SW_HIDE);

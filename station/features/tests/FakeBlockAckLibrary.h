@@ -1,12 +1,12 @@
-// A stand-in for the WLAN library's block-acknowledgement, status and OID calls, bound into the
-// binding's slots for the 802.11n page and the add and delete dialog tests. It records what the
-// page and dialogs send and answers what the test put in it; the configuration window is the
-// window the test names. One instance at a time (the slots hold plain functions); unbound again
-// when it goes.
+// The in-memory library with the block-acknowledgement and OID calls the 802.11n page and the add
+// and delete dialogs use: it records what they send and answers as the library does from what the
+// test put in it (a capability not yet stored cannot be read); the link, radio and system are the
+// shared state. The configuration window is the window the test names. One instance at a time.
 #pragma once
 
 #include "station/core/HideDlgServices.h"
 #include "station/core/VxWlLib.h"
+#include "station/core/tests/ContractLibrary.h"
 #include "wlan/api/BlockAck.h"
 
 #include <array>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-struct FakeBlockAckLibrary {
+struct FakeBlockAckLibrary : station::testing::ContractLibrary {
     using Policy = std::array<VXWL_U32, 4>;
     struct OidSet {
         VXWL_U32 oid;
@@ -29,9 +29,6 @@ struct FakeBlockAckLibrary {
     BA_TABLE table {};
     bool policy_ok { true };
     Policy policy { 1, 0, 1, 0 };
-    WLAN_STATUS status {};
-    int radio { 1 };
-    int win_os { 12 };
     bool peers_ok { true };
     KT_802_11_MAC_TABLE peers {};
     HWND config_window {};
@@ -50,33 +47,13 @@ struct FakeBlockAckLibrary {
 
     FakeBlockAckLibrary()
     {
-        the() = this;
         bind_capability();
         bind_policy();
         bind_agreements();
         set_hide_dlg_services(&m_services);
     }
 
-    ~FakeBlockAckLibrary()
-    {
-        auto& lib = G_VxWlLib;
-        lib.VXWL_ReadBACap.bind(nullptr);
-        lib.VXWL_WriteBACap.bind(nullptr);
-        lib.VXWL_SetBACap.bind(nullptr);
-        lib.VXWL_QueryBATable.bind(nullptr);
-        lib.VXWL_ReadAckPolicy.bind(nullptr);
-        lib.VXWL_WriteAckPolicy.bind(nullptr);
-        lib.VXWL_SetAckPolicy.bind(nullptr);
-        lib.VXWL_SetCoexMode.bind(nullptr);
-        lib.VXWL_QueryWLANStatus.bind(nullptr);
-        lib.VXWL_ReadRadioStatus.bind(nullptr);
-        lib.VXWL_GetWinOS.bind(nullptr);
-        lib.VXWL_OIDQueryInfo.bind(nullptr);
-        lib.VXWL_OIDSetInfo.bind(nullptr);
-        lib.VXWL_AddIMMEBA.bind(nullptr);
-        set_hide_dlg_services(nullptr);
-        the() = nullptr;
-    }
+    ~FakeBlockAckLibrary() override { set_hide_dlg_services(nullptr); }
 
     // The library without the optional acknowledgement-policy exports.
     void drop_policy_exports()
@@ -100,11 +77,7 @@ struct FakeBlockAckLibrary {
             std::memcpy(peers.Entry[i].Mac, macs[i].data(), 6);
     }
 
-    static FakeBlockAckLibrary*& the()
-    {
-        static FakeBlockAckLibrary* instance = nullptr;
-        return instance;
-    }
+    static FakeBlockAckLibrary* the() { return static_cast<FakeBlockAckLibrary*>(&ContractLibrary::the()); }
 
 private:
     struct Services final : HideDlgServices {
@@ -116,16 +89,19 @@ private:
     {
         auto& lib = G_VxWlLib;
         lib.VXWL_ReadBACap.bind([](VXWL_U32* out) {
+            STATION_CONTRACT_ENTER(ReadBACap)
             if (!the()->cap_stored)
                 return 0;
             *out = the()->packed;
             return 1;
         });
         lib.VXWL_WriteBACap.bind([](VXWL_U32 v) {
+            STATION_CONTRACT_ENTER(WriteBACap)
             the()->cap_writes.push_back(v);
             return 1;
         });
         lib.VXWL_SetBACap.bind([](BA_CAP_SETTING cap) {
+            STATION_CONTRACT_ENTER(SetBACap)
             the()->cap_sets.push_back(cap);
             return 1;
         });
@@ -135,6 +111,7 @@ private:
     {
         auto& lib = G_VxWlLib;
         lib.VXWL_ReadAckPolicy.bind([](VXWL_U32* be, VXWL_U32* bk, VXWL_U32* vi, VXWL_U32* vo) {
+            STATION_CONTRACT_ENTER(ReadAckPolicy)
             ++the()->policy_reads;
             if (!the()->policy_ok)
                 return 0;
@@ -145,16 +122,19 @@ private:
             return 1;
         });
         lib.VXWL_WriteAckPolicy.bind([](VXWL_U32 be, VXWL_U32 bk, VXWL_U32 vi, VXWL_U32 vo) {
+            STATION_CONTRACT_ENTER(WriteAckPolicy)
             the()->policy_calls.push_back("write");
             the()->policy_values.push_back({ be, bk, vi, vo });
             return 1;
         });
         lib.VXWL_SetAckPolicy.bind([](VXWL_U32 be, VXWL_U32 bk, VXWL_U32 vi, VXWL_U32 vo) {
+            STATION_CONTRACT_ENTER(SetAckPolicy)
             the()->policy_calls.push_back("set");
             the()->policy_values.push_back({ be, bk, vi, vo });
             return 1;
         });
         lib.VXWL_SetCoexMode.bind([](const char* text) {
+            STATION_CONTRACT_ENTER(SetCoexMode)
             the()->coex_modes.push_back(text);
             return 1;
         });
@@ -164,20 +144,16 @@ private:
     {
         auto& lib = G_VxWlLib;
         lib.VXWL_QueryBATable.bind([](BA_TABLE* out) {
+            STATION_CONTRACT_ENTER(QueryBATable)
             ++the()->table_queries;
             if (!the()->table_ok)
                 return 0;
             *out = the()->table;
             return 1;
         });
-        lib.VXWL_QueryWLANStatus.bind([](WLAN_STATUS* out, WLAN_STATUS_REQUEST) {
-            *out = the()->status;
-            return 1;
-        });
-        lib.VXWL_ReadRadioStatus.bind([] { return the()->radio; });
-        lib.VXWL_GetWinOS.bind([] { return the()->win_os; });
         // The peer table answers under the identifier of the configured system only.
         lib.VXWL_OIDQueryInfo.bind([](VXWL_U32 oid, void* buffer, VXWL_U32 length, VXWL_U32* returned) {
+            STATION_CONTRACT_ENTER(OIDQueryInfo)
             the()->peer_oids.push_back(oid);
             VXWL_U32 const mine = the()->win_os >= 10 ? OID_BA_PEER_TABLE : OID_BA_PEER_TABLE_LEGACY;
             if (!the()->peers_ok || oid != mine || length < sizeof(KT_802_11_MAC_TABLE))
@@ -187,12 +163,14 @@ private:
             return 1;
         });
         lib.VXWL_OIDSetInfo.bind([](VXWL_U32 oid, const void* buffer, VXWL_U32 length) {
+            STATION_CONTRACT_ENTER(OIDSetInfo)
             OidSet set { oid, length, {} };
             std::memcpy(&set.request, buffer, std::min<std::size_t>(length, sizeof(BA_REQUEST)));
             the()->deletes.push_back(set);
             return 1;
         });
         lib.VXWL_AddIMMEBA.bind([](BA_REQUEST r) {
+            STATION_CONTRACT_ENTER(AddIMMEBA)
             the()->adds.push_back(r);
             return 1;
         });

@@ -1,26 +1,26 @@
-// A stand-in for the WLAN library's hosted-network, mode, channel and adapter calls, bound into
-// the binding's slots for the hosted network and about page tests. It records what the pages
-// write and answers what the test put in it. One instance at a time (the slots hold plain
-// functions); unbound again when it goes.
+// The in-memory library with the hosted-network, mode, channel and adapter calls the hosted
+// network and about pages use: it records what the pages write and answers as the library does
+// from what the test put in it (a hosted network never set up cannot be read); the system and
+// the mode are the shared state. One instance at a time.
 #pragma once
 
 #include "station/core/HideDlgServices.h"
 #include "station/core/VxWlLib.h"
+#include "station/core/tests/ContractLibrary.h"
 #include "wlan/api/Profile.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-struct FakeHostedLibrary {
+struct FakeHostedLibrary : station::testing::ContractLibrary {
     // [SECTION] What the library answers
     bool stored { false };
     ExtAPConfig record {};
-    int op_mode { 0 };
     int wireless_mode { 5 };
     std::vector<std::uint8_t> channels { 1, 6, 11 };
     int channel_count_override { -1 };
-    HOSTED_NETWORK_STATUS status {};
+    HOSTED_NETWORK_STATUS hosted {};
     BYTE mac[6] { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E };
     int model { 5 };
     bool model_ok { true };
@@ -29,7 +29,6 @@ struct FakeHostedLibrary {
     bool firmware_ok { true };
     VXWL_U32 firmware { 0x0201 };
     std::string driver_name { "drivers/vxsim.sys" };
-    int win_os { 12 };
     int wow64 { 0 };
 
     // [SECTION] What the pages did
@@ -41,36 +40,42 @@ struct FakeHostedLibrary {
 
     FakeHostedLibrary()
     {
-        the() = this;
         auto& lib = G_VxWlLib;
         lib.VXWL_ReadExtAPConfig.bind([](EXTAP_CONFIG_DATA* r) {
+            STATION_CONTRACT_ENTER(ReadExtAPConfig)
             ++the()->reads;
             *r = the()->stored ? the()->record : ExtAPConfig {};
             return the()->stored ? 1 : 0;
         });
         lib.VXWL_WriteExtAPConfig.bind([](EXTAP_CONFIG_DATA r) {
+            STATION_CONTRACT_ENTER(WriteExtAPConfig)
             the()->writes.push_back(r);
             return 1;
         });
         lib.VXWL_HostedNetworkSetup.bind([](EXTAP_CONFIG_DATA r) {
+            STATION_CONTRACT_ENTER(HostedNetworkSetup)
             the()->setups.push_back(r);
             return 1;
         });
         lib.VXWL_HostedNetworkQueryStatus.bind([](HOSTED_NETWORK_STATUS* s) {
+            STATION_CONTRACT_ENTER(HostedNetworkQueryStatus)
             ++the()->status_queries;
-            *s = the()->status;
+            *s = the()->hosted;
             return 1;
         });
-        lib.VXWL_QueryOPMode.bind([] { return the()->op_mode; });
         lib.VXWL_QueryWirelessMode.bind([](int* mode) {
+            STATION_CONTRACT_ENTER(QueryWirelessMode)
             *mode = the()->wireless_mode;
             return 1;
         });
         lib.VXWL_ConvertPhyModeToAdHocMode.bind([](int mode, int* adhoc) {
-            *adhoc = mode + 100;
+           STATION_CONTRACT_ENTER(ConvertPhyModeToAdHocMode)
+            STATION_CONTRACT_ENTER(ConvertPhyModeToAdHocMode)
+            *adhoc = mode;
             return 1;
         });
         lib.VXWL_GetAvailableChannels.bind([](int, int, int, std::uint8_t* out, int* count, int) {
+            STATION_CONTRACT_ENTER(GetAvailableChannels)
             auto const& c = the()->channels;
             std::memcpy(out, c.data(), std::min<std::size_t>(c.size(), 64));
             *count = the()->channel_count_override >= 0 ? the()->channel_count_override : int(c.size());
@@ -80,33 +85,9 @@ struct FakeHostedLibrary {
         set_hide_dlg_services(&m_services);
     }
 
-    ~FakeHostedLibrary()
-    {
-        auto& lib = G_VxWlLib;
-        lib.VXWL_ReadExtAPConfig.bind(nullptr);
-        lib.VXWL_WriteExtAPConfig.bind(nullptr);
-        lib.VXWL_HostedNetworkSetup.bind(nullptr);
-        lib.VXWL_HostedNetworkQueryStatus.bind(nullptr);
-        lib.VXWL_QueryOPMode.bind(nullptr);
-        lib.VXWL_QueryWirelessMode.bind(nullptr);
-        lib.VXWL_ConvertPhyModeToAdHocMode.bind(nullptr);
-        lib.VXWL_GetAvailableChannels.bind(nullptr);
-        lib.VXWL_QueryMacAddrs.bind(nullptr);
-        lib.VXWL_GetCurrentDeviceModel.bind(nullptr);
-        lib.VXWL_QueryEEPROMVersion.bind(nullptr);
-        lib.VXWL_QueryFWVersion.bind(nullptr);
-        lib.VXWL_ReadDriverName.bind(nullptr);
-        lib.VXWL_GetWinOS.bind(nullptr);
-        lib.VXWL_IsWow64.bind(nullptr);
-        set_hide_dlg_services(nullptr);
-        the() = nullptr;
-    }
+    ~FakeHostedLibrary() override { set_hide_dlg_services(nullptr); }
 
-    static FakeHostedLibrary*& the()
-    {
-        static FakeHostedLibrary* instance = nullptr;
-        return instance;
-    }
+    static FakeHostedLibrary* the() { return static_cast<FakeHostedLibrary*>(&ContractLibrary::the()); }
 
 private:
     // Records the lower children the pages ask the configuration window to show.
@@ -119,26 +100,30 @@ private:
     {
         auto& lib = G_VxWlLib;
         lib.VXWL_QueryMacAddrs.bind([](std::uint8_t* out) {
+            STATION_CONTRACT_ENTER(QueryMacAddrs)
             std::memcpy(out, the()->mac, 6);
             return 1;
         });
         lib.VXWL_GetCurrentDeviceModel.bind([](int* model) {
+            STATION_CONTRACT_ENTER(GetCurrentDeviceModel)
             *model = the()->model;
             return the()->model_ok ? 1 : 0;
         });
         lib.VXWL_QueryEEPROMVersion.bind([](VXWL_U32* v) {
+            STATION_CONTRACT_ENTER(QueryEEPROMVersion)
             *v = the()->eeprom;
             return the()->eeprom_ok ? 1 : 0;
         });
         lib.VXWL_QueryFWVersion.bind([](VXWL_U32* v) {
+            STATION_CONTRACT_ENTER(QueryFWVersion)
             *v = the()->firmware;
             return the()->firmware_ok ? 1 : 0;
         });
         lib.VXWL_ReadDriverName.bind([](char* text) {
-            std::snprintf(text, 260, "%s", the()->driver_name.c_str());
+            STATION_CONTRACT_ENTER(ReadDriverName)
+            std::snprintf(text, DRIVER_TEXT_SIZE, "%s", the()->driver_name.c_str());
             return 1;
         });
-        lib.VXWL_GetWinOS.bind([] { return the()->win_os; });
-        lib.VXWL_IsWow64.bind([] { return the()->wow64; });
+        lib.VXWL_IsWow64.bind([] { STATION_CONTRACT_ENTER(IsWow64) return the()->wow64; });
     }
 };

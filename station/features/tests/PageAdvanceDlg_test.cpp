@@ -1,4 +1,4 @@
-// The advanced page on a fake library bound into the binding's slots: what it shows from a
+// The advanced page on the in-memory library: what it shows from a
 // stored record, what Apply stores and applies, the refusals, and when Apply flushes the scan
 // list.
 #include "FeaturesFixture.h"
@@ -10,6 +10,7 @@
 #include "station/core/HideDlgServices.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
+#include "station/core/tests/ContractLibrary.h"
 #include "station/features/PageAdvanceDlg.h"
 
 #include "platform/system/DebugOutput.h"
@@ -18,11 +19,14 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
-struct FakeAdvance {
+// The in-memory library with the advanced settings' exports: a stored record, the driver's
+// regions and capabilities, and what the page wrote, applied and joined.
+struct FakeAdvance : station::testing::ContractLibrary {
     // [SECTION] What the library answers
     bool stored_ok { true };
     ADVANCE_CONFIG_DATA stored {};
@@ -34,16 +38,9 @@ struct FakeAdvance {
     VXWL_U32 flag24 { 1 };
     int antenna { 0x22 };
     int driver_mode { 5 };
-    int win_os { 9 };
     VXWL_U32 ccx { 0 };
-    std::string active_profile;
-    int admin { 1 };
-    int standard_user_may { 0 };
-    WLAN_STATUS status {};
     int bw40_bg { 1 };
     int bw40_a { 1 };
-    VXWL_U32 wps_flag { 0 };
-    int op_mode { 0 };
     int extap_answer { 1 };
     EXTAP_CONFIG_DATA extap {};
     int setup_answer { 1 };
@@ -56,7 +53,8 @@ struct FakeAdvance {
     std::vector<std::pair<int, int>> flushes;
     std::vector<std::pair<int, VXWL_U32>> ccx_infos;
     int scan_flags { 0 };
-    std::vector<std::string> calls;
+    // Flushes, status queries, disconnects, joins and hosted-network restarts, in order.
+    std::vector<std::string> steps;
     struct Join {
         std::string profile;
         int network;
@@ -67,14 +65,11 @@ struct FakeAdvance {
     std::vector<EXTAP_CONFIG_DATA> setups;
     std::vector<WMM_SETTING> dls_setups;
 
-    static FakeAdvance& the()
+    static FakeAdvance& the() { return static_cast<FakeAdvance&>(ContractLibrary::the()); }
+    FakeAdvance()
     {
-        static FakeAdvance fake;
-        return fake;
-    }
-    static void bind()
-    {
-        the() = FakeAdvance {};
+        win_os = 9;
+        standard_user_advance = 0;
         auto& l = G_VxWlLib;
         l.VXWL_ReadConfigData.bind([](ADVANCE_CONFIG_DATA* c) {
             *c = the().stored;
@@ -96,96 +91,41 @@ struct FakeAdvance {
         l.VXWL_QueryWirelessMode.bind([](int* m) { return *m = the().driver_mode, 1; });
         l.VXWL_CheckIfAllowBW40InBGBand.bind([] { return the().bw40_bg; });
         l.VXWL_CheckIfAllowBW40InABand.bind([] { return the().bw40_a; });
-        l.VXWL_ReadWPSFlag.bind([](VXWL_U32* f) { return *f = the().wps_flag, 1; });
         l.VXWL_IsSupportTDLS.bind([] { return the().tdls; });
         l.VXWL_QueryAndReadWMMCapability.bind([](WMM_SETTING* w) { return *w = the().wmm, 1; });
         l.VXWL_EnableDLSetup.bind([](WMM_SETTING w) { return the().dls_setups.push_back(w), 1; });
-        l.VXWL_QueryOPMode.bind([] { return the().op_mode; });
         l.VXWL_ReadExtAPConfig.bind([](EXTAP_CONFIG_DATA* c) { return *c = the().extap, the().extap_answer; });
-        l.VXWL_HostedNetworkStopUsing.bind([] { return the().calls.push_back("stop hosted"), 1; });
+        l.VXWL_HostedNetworkStopUsing.bind([] { return the().steps.push_back("stop hosted"), 1; });
         l.VXWL_HostedNetworkSetup.bind([](EXTAP_CONFIG_DATA c) {
-            the().calls.push_back("setup hosted");
+            the().steps.push_back("setup hosted");
             the().setups.push_back(c);
             return the().setup_answer;
         });
-        l.VXWL_GetWinOS.bind([] { return the().win_os; });
         l.VXWL_ReadCCX2Cont.bind([](VXWL_U32* w) { return *w = the().ccx, 1; });
         l.VXWL_SetCCXInfo.bind([](int on, VXWL_U32 w) { return the().ccx_infos.emplace_back(on, w), 1; });
-        l.VXWL_VerifyCountryRegion.bind([] { return 1; });
-        l.VXWL_ReadActiveProfileName.bind([](char* name) {
-            std::strcpy(name, the().active_profile.c_str());
-            return 1;
-        });
-        l.VXWL_ReadProfileData.bind([](WLANPROFILE* p, const char*) { return p->bBssid = 1, 1; });
         l.VXWL_FlushBSSIDList.bind([](int from, int to) {
-            the().calls.push_back("flush");
+            the().steps.push_back("flush");
             return the().flushes.emplace_back(from, to), 1;
         });
-        l.VXWL_DetectUserAdmin.bind([] { return the().admin; });
         // The driver runs TX burst on and protection On.
         l.VXWL_QuerySTAConfig.bind([](KT_802_11_STA_CONFIG* c) {
             c->EnableTxBurst = 1;
             c->UseBGProtection = 1;
             return 1;
         });
-        l.VXWL_IsAllowStandardUserSetAdvance.bind([] { return the().standard_user_may; });
         l.VXWL_QueryWLANStatus.bind([](WLAN_STATUS* s, WLAN_STATUS_REQUEST request) {
-            the().calls.push_back("status " + std::to_string(request.Switch[0]) + std::to_string(request.Switch[1])
+            the().steps.push_back("status " + std::to_string(request.Switch[0]) + std::to_string(request.Switch[1])
                 + std::to_string(request.Switch[2]));
             return *s = the().status, 1;
         });
-        l.VXWL_WlanDisconnect.bind([] { return the().calls.push_back("disconnect"), 1; });
-        // Distinct conversions, so a value passed unconverted shows.
-        l.VXWL_WlanConvertNdis2Dot11AuthType.bind([](int v, int* r) { return *r = v + 100, 1; });
-        l.VXWL_WlanConvertNdis2Dot11EncryptType.bind([](int v, int* r) { return *r = v + 200, 1; });
-        l.VXWL_WlanConvertNdis2Dot11NetworkType.bind([](int v, int* r) { return *r = v + 300, 1; });
+        l.VXWL_WlanDisconnect.bind([] { return the().steps.push_back("disconnect"), 1; });
         l.VXWL_WlanConnect.bind([](const char* profile, int network, NDIS_802_11_SSID ssid, int mode, int auth, int enc) {
-            the().calls.push_back("connect");
+            the().steps.push_back("connect");
             the().joins.push_back({ profile, network,
                 std::string(reinterpret_cast<char const*>(ssid.Ssid), std::min<std::size_t>(ssid.SsidLength, 32)), mode,
                 auth, enc });
             return 1;
         });
-    }
-    static void unbind()
-    {
-        auto& l = G_VxWlLib;
-        l.VXWL_ReadConfigData.bind(nullptr);
-        l.VXWL_WriteAdvanceCfgData.bind(nullptr);
-        l.VXWL_SetAdvanceSetting.bind(nullptr);
-        l.VXWL_Is80211NSupport.bind(nullptr);
-        l.VXWL_Is80211ASupport.bind(nullptr);
-        l.VXWL_GetCurrentDeviceModel.bind(nullptr);
-        l.VXWL_GetMaxCountryRegion.bind(nullptr);
-        l.VXWL_QueryCountryRegion.bind(nullptr);
-        l.VXWL_QueryAntennaNumber.bind(nullptr);
-        l.VXWL_QueryWirelessMode.bind(nullptr);
-        l.VXWL_CheckIfAllowBW40InBGBand.bind(nullptr);
-        l.VXWL_CheckIfAllowBW40InABand.bind(nullptr);
-        l.VXWL_GetWinOS.bind(nullptr);
-        l.VXWL_ReadCCX2Cont.bind(nullptr);
-        l.VXWL_SetCCXInfo.bind(nullptr);
-        l.VXWL_VerifyCountryRegion.bind(nullptr);
-        l.VXWL_ReadActiveProfileName.bind(nullptr);
-        l.VXWL_ReadProfileData.bind(nullptr);
-        l.VXWL_FlushBSSIDList.bind(nullptr);
-        l.VXWL_DetectUserAdmin.bind(nullptr);
-        l.VXWL_QuerySTAConfig.bind(nullptr);
-        l.VXWL_IsAllowStandardUserSetAdvance.bind(nullptr);
-        l.VXWL_QueryWLANStatus.bind(nullptr);
-        l.VXWL_WlanDisconnect.bind(nullptr);
-        l.VXWL_WlanConvertNdis2Dot11AuthType.bind(nullptr);
-        l.VXWL_WlanConvertNdis2Dot11EncryptType.bind(nullptr);
-        l.VXWL_WlanConvertNdis2Dot11NetworkType.bind(nullptr);
-        l.VXWL_WlanConnect.bind(nullptr);
-        l.VXWL_ReadWPSFlag.bind(nullptr);
-        l.VXWL_IsSupportTDLS.bind(nullptr);
-        l.VXWL_QueryAndReadWMMCapability.bind(nullptr);
-        l.VXWL_EnableDLSetup.bind(nullptr);
-        l.VXWL_QueryOPMode.bind(nullptr);
-        l.VXWL_ReadExtAPConfig.bind(nullptr);
-        l.VXWL_HostedNetworkStopUsing.bind(nullptr);
-        l.VXWL_HostedNetworkSetup.bind(nullptr);
     }
 };
 
@@ -236,7 +176,7 @@ protected:
     void SetUp() override
     {
         FeaturesTest::SetUp();
-        FakeAdvance::bind();
+        library.emplace();
         fake().stored = stored_record();
         saved_ui = G_UiStr;
         saved_region_option = G_VxWlLib.bShowCountryRegion;
@@ -260,7 +200,7 @@ protected:
     {
         page.reset();
         SetMessageBoxHandler(nullptr);
-        FakeAdvance::unbind();
+        library.reset();
         G_VxWlLib.bShowCountryRegion = saved_region_option;
         G_VxWlLib.bHTSetting = saved_options[0];
         G_VxWlLib.bTxRate = saved_options[1];
@@ -270,7 +210,8 @@ protected:
         G_UiStr = saved_ui;
         FeaturesTest::TearDown();
     }
-    static FakeAdvance& fake() { return FakeAdvance::the(); }
+    FakeAdvance& fake() { return *library; }
+    std::optional<FakeAdvance> library;
 
     void open()
     {
@@ -484,20 +425,21 @@ TEST_F(PageAdvanceTest, ASwitchOnANewerSystemRejoinsTheConnectedNetwork)
     s.Ssid.SsidLength = 11;
     std::memcpy(s.Ssid.Ssid, "Corner Cafe", 11);
     s.NetworkType = 1;
-    s.AuthMode = 0;
-    s.EncryptionStatus = 1;
+    s.AuthMode = AUTH_SHARED;
+    s.EncryptionStatus = ENC_WEP;
     s.ConnectMode = 2;
     open();
     select(CPageAdvanceDlg::IDC_MODE, 0);
     click(CPageAdvanceDlg::IDC_APPLY);
-    EXPECT_EQ(fake().calls, (std::vector<std::string> { "flush", "status 010", "disconnect", "connect" }));
+    EXPECT_EQ(fake().steps, (std::vector<std::string> { "flush", "status 010", "disconnect", "connect" }));
     ASSERT_EQ(fake().joins.size(), 1u);
     auto const& j = fake().joins[0];
     EXPECT_EQ(j.profile, "Corner Cafe");
     EXPECT_EQ(j.ssid, "Corner Cafe");
-    EXPECT_EQ(j.network, 301);
-    EXPECT_EQ(j.auth, 100);
-    EXPECT_EQ(j.encryption, 201);
+    // In the platform's codes: infrastructure, shared key, WEP.
+    EXPECT_EQ(j.network, 1);
+    EXPECT_EQ(j.auth, 2);
+    EXPECT_EQ(j.encryption, 0x101);
     EXPECT_EQ(j.connect_mode, 2);
 }
 
@@ -509,7 +451,7 @@ TEST_F(PageAdvanceTest, ASwitchWhileNotConnectedOnlyFlushes)
     open();
     select(CPageAdvanceDlg::IDC_MODE, 0);
     click(CPageAdvanceDlg::IDC_APPLY);
-    EXPECT_EQ(fake().calls, (std::vector<std::string> { "flush", "status 010" }));
+    EXPECT_EQ(fake().steps, (std::vector<std::string> { "flush", "status 010" }));
 }
 
 TEST_F(PageAdvanceTest, WithoutRightsThePageShowsTheDriversValues)
@@ -523,7 +465,7 @@ TEST_F(PageAdvanceTest, WithoutRightsThePageShowsTheDriversValues)
     EXPECT_EQ(selected(CPageAdvanceDlg::IDC_REGION5), 6);
     EXPECT_EQ(shown(CPageAdvanceDlg::IDC_PROTECTION), "On");
     page.reset();
-    fake().standard_user_may = 1;
+    fake().standard_user_advance = 1;
     open();
     EXPECT_EQ(shown(CPageAdvanceDlg::IDC_MODE), "2.4G+5G");
 }
@@ -807,7 +749,7 @@ TEST_F(PageAdvanceTest, ASwitchRestartsARunningHostedNetworkWithItsStoredRecord)
         auto const level = G_VxWlLib.nDebugMode.load();
         G_VxWlLib.nDebugMode = 3;
         platform::system::TraceCapture trace;
-        fake().calls.clear();
+        fake().steps.clear();
         fake().setups.clear();
         fake().win_os = c.win_os;
         fake().op_mode = c.op_mode;
@@ -822,7 +764,7 @@ TEST_F(PageAdvanceTest, ASwitchRestartsARunningHostedNetworkWithItsStoredRecord)
         select(CPageAdvanceDlg::IDC_MODE, 0);
         click(CPageAdvanceDlg::IDC_APPLY);
         G_VxWlLib.nDebugMode = level;
-        EXPECT_EQ(fake().calls, c.calls);
+        EXPECT_EQ(fake().steps, c.calls);
         if (!fake().setups.empty()) {
             EXPECT_EQ(fake().setups[0].SsidLength, 6u);
         }

@@ -1,4 +1,4 @@
-// The CCX page on a fake library: the stored word shown and written back, the box rules and the
+// The CCX page on the in-memory library: the stored word shown and written back, the box rules and the
 // adapter kinds that hide controls, the profile table, the admission control command, and the
 // diagnostic test driven by the manual clock: its calls and texts in order, its refusals, the
 // failed connects, the library's failure and a stop at each point.
@@ -10,11 +10,13 @@
 #include "station/core/HideDlgServices.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
+#include "station/core/tests/ContractLibrary.h"
 #include "station/features/PageCCXConfigDlg.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,37 +32,37 @@ WLANPROFILE profile(char const* name, char const* ssid, std::uint32_t diagnostic
     return p;
 }
 
-struct FakeCcx {
+// The in-memory library with the CCX exports; "Home" is the active profile.
+struct FakeCcx : station::testing::ContractLibrary {
     // [SECTION] What the library answers
     VXWL_U32 ccx { 0 };
-    int win_os { 10 };
-    std::vector<WLANPROFILE> profiles;
-    // Profiles added between the count and the read.
+    // Profiles another program stores between the count and the read.
     std::vector<WLANPROFILE> added_after_count;
     std::vector<std::string> system_profiles;
-    std::string active { "Home" };
     std::string ihv_text;
 
     // [SECTION] What the page did, in order
-    std::vector<std::string> calls;
+    std::vector<std::string> steps;
     std::vector<VXWL_U32> written_words;
     std::vector<std::pair<int, VXWL_U32>> ccx_infos;
     std::vector<WLANPROFILE> set_profiles;
     std::vector<ACM_COMMAND> acm;
     std::string system_name_asked;
 
-    static FakeCcx& the()
+    static FakeCcx& the() { return static_cast<FakeCcx&>(ContractLibrary::the()); }
+    FakeCcx()
     {
-        static FakeCcx fake;
-        return fake;
-    }
-    static void bind()
-    {
-        the() = FakeCcx {};
+        win_os = 10;
+        active = "Home";
+        after_count = [](ContractLibrary& l) {
+            auto& f = static_cast<FakeCcx&>(l);
+            f.profiles.insert(f.profiles.end(), f.added_after_count.begin(), f.added_after_count.end());
+            f.added_after_count.clear();
+        };
         auto& l = G_VxWlLib;
         l.VXWL_ReadCCX2Cont.bind([](VXWL_U32* w) { return *w = the().ccx, 1; });
         l.VXWL_WriteRegValue.bind([](const char* name, VXWL_U32 type, const void* data, VXWL_U32 size) {
-            the().calls.push_back(std::string("write ") + name + " " + std::to_string(type) + " " + std::to_string(size));
+            the().steps.push_back(std::string("write ") + name + " " + std::to_string(type) + " " + std::to_string(size));
             VXWL_U32 word = 0;
             std::memcpy(&word, data, std::min<VXWL_U32>(size, 4));
             the().written_words.push_back(word);
@@ -68,37 +70,10 @@ struct FakeCcx {
             return 1;
         });
         l.VXWL_SetCCXInfo.bind([](int on, VXWL_U32 w) { return the().ccx_infos.emplace_back(on, w), 1; });
-        l.VXWL_ReadActiveProfileName.bind([](char* name) {
-            std::strcpy(name, the().active.c_str());
-            return 1;
-        });
-        l.VXWL_ReadProfileData.bind([](WLANPROFILE* p, const char* name) {
-            for (auto const& stored : the().profiles)
-                if (std::string(stored.strProfileName) == name)
-                    *p = stored;
-            return 1;
-        });
-        l.VXWL_ReadProfileList.bind([](WLANPROFILE* buffer, VXWL_U32* count) {
-            auto& f = the();
-            if (buffer) {
-                f.profiles.insert(f.profiles.end(), f.added_after_count.begin(), f.added_after_count.end());
-                f.added_after_count.clear();
-            }
-            auto const needed = VXWL_U32(f.profiles.size());
-            if (buffer && *count < needed) {
-                *count = needed;
-                return VXWL_ERROR_BUFFER_TOO_SMALL;
-            }
-            if (buffer)
-                std::copy(f.profiles.begin(), f.profiles.end(), buffer);
-            *count = needed;
-            return 1;
-        });
         l.VXWL_WlanIsCCXDiagnosticProfile.bind([](const char* name) {
-            for (auto const& p : the().profiles)
-                if (std::string(p.strProfileName) == name)
-                    return p.bUseDiagnostic == 1 ? 1 : 0;
-            return 0;
+            STATION_CONTRACT_ENTER(WlanIsCCXDiagnosticProfile)
+            auto const* p = the().find(name);
+            return p && p->bUseDiagnostic == 1 ? 1 : 0;
         });
         l.VXWL_WlanIsWindowsProfileExist.bind([](const char* name) {
             the().system_name_asked = name;
@@ -106,44 +81,24 @@ struct FakeCcx {
             return std::find(s.begin(), s.end(), name) != s.end() ? 1 : 0;
         });
         l.VXWL_SetWLANProfile.bind([](WLANPROFILE* p) {
-            the().calls.push_back("profile " + std::string(p->strProfileName));
+            STATION_CONTRACT_ENTER(SetWLANProfile)
+            the().steps.push_back("profile " + std::string(p->strProfileName));
             return the().set_profiles.push_back(*p), 1;
         });
         l.VXWL_WlanSendS64Start.bind([](const char16_t* name) {
             std::string text;
             for (std::size_t i = 0; name[i]; ++i)
                 text += char(name[i]);
-            return the().calls.push_back("s64 " + text), 1;
+            return the().steps.push_back("s64 " + text), 1;
         });
-        l.VXWL_WlanSendClientAbort.bind([] { return the().calls.push_back("abort"), 1; });
-        l.VXWL_StartDiagTest.bind([] { return the().calls.push_back("start"), 1; });
-        l.VXWL_StopDiagTest.bind([] { return the().calls.push_back("stop"), 1; });
+        l.VXWL_WlanSendClientAbort.bind([] { return the().steps.push_back("abort"), 1; });
+        l.VXWL_StartDiagTest.bind([] { return the().steps.push_back("start"), 1; });
+        l.VXWL_StopDiagTest.bind([] { return the().steps.push_back("stop"), 1; });
         l.VXWL_WlanBuildIHVMessage.bind([](WPARAM code, char* text) {
             std::snprintf(text, 256, "%s%d", the().ihv_text.c_str(), int(code));
             return 1;
         });
         l.VXWL_SetACMCmd.bind([](ACM_COMMAND c) { return the().acm.push_back(c), 1; });
-        l.VXWL_GetWinOS.bind([] { return the().win_os; });
-    }
-    static void unbind()
-    {
-        auto& l = G_VxWlLib;
-        l.VXWL_ReadCCX2Cont.bind(nullptr);
-        l.VXWL_WriteRegValue.bind(nullptr);
-        l.VXWL_SetCCXInfo.bind(nullptr);
-        l.VXWL_ReadActiveProfileName.bind(nullptr);
-        l.VXWL_ReadProfileData.bind(nullptr);
-        l.VXWL_ReadProfileList.bind(nullptr);
-        l.VXWL_WlanIsCCXDiagnosticProfile.bind(nullptr);
-        l.VXWL_WlanIsWindowsProfileExist.bind(nullptr);
-        l.VXWL_SetWLANProfile.bind(nullptr);
-        l.VXWL_WlanSendS64Start.bind(nullptr);
-        l.VXWL_WlanSendClientAbort.bind(nullptr);
-        l.VXWL_StartDiagTest.bind(nullptr);
-        l.VXWL_StopDiagTest.bind(nullptr);
-        l.VXWL_WlanBuildIHVMessage.bind(nullptr);
-        l.VXWL_SetACMCmd.bind(nullptr);
-        l.VXWL_GetWinOS.bind(nullptr);
     }
 };
 
@@ -188,7 +143,7 @@ protected:
     void SetUp() override
     {
         FeaturesTest::SetUp();
-        FakeCcx::bind();
+        contract.emplace();
         saved_ui = G_UiStr;
         saved_lib_kind = G_VxWlLib.adapter.AdapterKind;
         saved_delays = { G_VxWlLib.nDelayAfterSetDCProf, G_VxWlLib.nDelayAfterIHVContDC, G_VxWlLib.nDelayAfterSetCurProf };
@@ -213,7 +168,7 @@ protected:
         services.reset();
         window.DestroyWindow();
         SetMessageBoxHandler(nullptr);
-        FakeCcx::unbind();
+        contract.reset();
         G_VxWlLib.adapter.AdapterKind = saved_lib_kind;
         G_VxWlLib.nDelayAfterSetDCProf = saved_delays[0];
         G_VxWlLib.nDelayAfterIHVContDC = saved_delays[1];
@@ -222,7 +177,8 @@ protected:
         G_UiStr = saved_ui;
         FeaturesTest::TearDown();
     }
-    static FakeCcx& fake() { return FakeCcx::the(); }
+    FakeCcx& fake() { return *contract; }
+    std::optional<FakeCcx> contract;
 
     void open()
     {
@@ -231,7 +187,7 @@ protected:
         ASSERT_TRUE(page->Create(CPageCCXConfigDlg::IDD, &host));
         page->ShowWindow(SW_SHOW);
         pump();
-        fake().calls.clear();
+        fake().steps.clear();
         fake().ccx_infos.clear();
     }
     HWND item(int id) const { return ::GetDlgItem(page->m_hWnd, id); }
@@ -294,7 +250,7 @@ TEST_F(PageCcxTest, ApplyWritesTheWordAsAFourByteValueAndHandsItToTheDriver)
     check(CPageCCXConfigDlg::IDC_MFP, true);
     click(CPageCCXConfigDlg::IDC_APPLY);
     ASSERT_EQ(fake().written_words.size(), 1u);
-    EXPECT_EQ(fake().calls.front(), "write CCX2Control 4 4");
+    EXPECT_EQ(fake().steps.front(), "write CCX2Control 4 4");
     VXWL_U32 const expected = 1u | 1u << 2 | 1u << 3 | 1u << 5 | 75u << 8 | 1023u << 16 | 1u << 26 | 7u << 29;
     EXPECT_EQ(fake().written_words[0], expected);
     // "Home" is not bound to its BSSID: fast roaming allowed.
@@ -442,7 +398,7 @@ TEST_F(PageCcxTest, NoStoredProfilesLeaveTheTableEmpty)
     EXPECT_TRUE(page->m_rows.empty());
     click(CPageCCXConfigDlg::IDC_DIAGNOSTIC);
     EXPECT_EQ(boxes, Texts { "Please select a profile" });
-    EXPECT_TRUE(fake().calls.empty());
+    EXPECT_TRUE(fake().steps.empty());
 }
 
 // [SECTION] Diagnostic test on newer systems
@@ -466,29 +422,29 @@ TEST_F(PageCcxTest, TestOfAnotherProfileSwitchesToTheDiagnosticChannelAndBack)
     EXPECT_EQ(window.texts, Texts { kTestStarted });
 
     seconds(1);
-    EXPECT_EQ(fake().calls, Calls { "profile Diagnostic Channel" });
+    EXPECT_EQ(fake().steps, Calls { "profile Diagnostic Channel" });
     seconds(1);
-    EXPECT_EQ(fake().calls.back(), "s64 Diagnostic Channel");
+    EXPECT_EQ(fake().steps.back(), "s64 Diagnostic Channel");
     library(CPageCCXConfigDlg::MSG_CCX_DC_CONNECT, 0, 1);
     fake().ihv_text = "step ";
     library(CPageCCXConfigDlg::MSG_CCX_DIAG_MESSAGE, 1);
     library(CPageCCXConfigDlg::MSG_CCX_DIAG_MESSAGE, 2);
     seconds(2);
-    EXPECT_EQ(fake().calls.back(), "s64 Diagnostic Channel");
+    EXPECT_EQ(fake().steps.back(), "s64 Diagnostic Channel");
     seconds(1);
-    EXPECT_EQ(fake().calls.back(), "profile Home");
+    EXPECT_EQ(fake().steps.back(), "profile Home");
     EXPECT_EQ(ssid_of(fake().set_profiles.back()), "HomeNet 5G");
     seconds(4);
-    EXPECT_EQ(fake().calls.back(), "profile Home");
+    EXPECT_EQ(fake().steps.back(), "profile Home");
     seconds(1);
-    EXPECT_EQ(fake().calls, (Calls { "profile Diagnostic Channel", "s64 Diagnostic Channel", "profile Home", "s64 Home" }));
+    EXPECT_EQ(fake().steps, (Calls { "profile Diagnostic Channel", "s64 Diagnostic Channel", "profile Home", "s64 Home" }));
     library(CPageCCXConfigDlg::MSG_CCX_DC_CONNECT, 0, 1);
     EXPECT_EQ(page->m_nCountDC, 0);
     library(CPageCCXConfigDlg::MSG_CCX_TEST_FINISHED);
     EXPECT_EQ(window.texts, (Texts { kTestStarted, kConnected, "step 1", "step 2", kConnected, "Test finished" }));
     // Nothing runs after the last timer.
     seconds(60);
-    EXPECT_EQ(fake().calls.size(), 4u);
+    EXPECT_EQ(fake().steps.size(), 4u);
 }
 
 TEST_F(PageCcxTest, AProfileOfTheDiagnosticChannelIsStartedAtOnce)
@@ -496,9 +452,9 @@ TEST_F(PageCcxTest, AProfileOfTheDiagnosticChannelIsStartedAtOnce)
     open();
     select("Diag");
     click(CPageCCXConfigDlg::IDC_DIAGNOSTIC);
-    EXPECT_EQ(fake().calls, Calls { "s64 Diag" });
+    EXPECT_EQ(fake().steps, Calls { "s64 Diag" });
     seconds(20);
-    EXPECT_EQ(fake().calls, Calls { "s64 Diag" });
+    EXPECT_EQ(fake().steps, Calls { "s64 Diag" });
 }
 
 TEST_F(PageCcxTest, RefusedTests)
@@ -521,7 +477,7 @@ TEST_F(PageCcxTest, RefusedTests)
         select(c.select);
         click(CPageCCXConfigDlg::IDC_DIAGNOSTIC);
         EXPECT_EQ(boxes, Texts { c.message });
-        EXPECT_TRUE(fake().calls.empty());
+        EXPECT_TRUE(fake().steps.empty());
         EXPECT_TRUE(enabled(CPageCCXConfigDlg::IDC_DIAGNOSTIC));
         EXPECT_TRUE(window.texts.empty());
         page.reset();
@@ -543,13 +499,13 @@ TEST_F(PageCcxTest, AFailedFirstConnectStopsTheTest)
     click(CPageCCXConfigDlg::IDC_DIAGNOSTIC);
     seconds(2);
     library(CPageCCXConfigDlg::MSG_CCX_DC_CONNECT, 0, 0);
-    EXPECT_EQ(fake().calls.back(), "abort");
+    EXPECT_EQ(fake().steps.back(), "abort");
     EXPECT_TRUE(enabled(CPageCCXConfigDlg::IDC_DIAGNOSTIC));
     EXPECT_EQ(window.texts.back(), kNotConnected);
     // The stop put the user's profile back (timer 7 was pending) and nothing more runs.
-    EXPECT_EQ(fake().calls, (Calls { "profile Diagnostic Channel", "s64 Diagnostic Channel", "profile Home", "abort" }));
+    EXPECT_EQ(fake().steps, (Calls { "profile Diagnostic Channel", "s64 Diagnostic Channel", "profile Home", "abort" }));
     seconds(30);
-    EXPECT_EQ(fake().calls.size(), 4u);
+    EXPECT_EQ(fake().steps.size(), 4u);
 }
 
 TEST_F(PageCcxTest, AFailedSecondConnectRetriesOnceAndTheCountStartsAgain)
@@ -559,11 +515,11 @@ TEST_F(PageCcxTest, AFailedSecondConnectRetriesOnceAndTheCountStartsAgain)
     seconds(2);
     library(CPageCCXConfigDlg::MSG_CCX_DC_CONNECT, 0, 1);
     seconds(8);
-    EXPECT_EQ(fake().calls.back(), "s64 Home");
+    EXPECT_EQ(fake().steps.back(), "s64 Home");
     library(CPageCCXConfigDlg::MSG_CCX_DC_CONNECT, 0, 0);
     EXPECT_EQ(page->m_nCountDC, 2);
-    EXPECT_EQ(fake().calls.back(), "s64 Home");
-    EXPECT_EQ(std::count(fake().calls.begin(), fake().calls.end(), "s64 Home"), 2);
+    EXPECT_EQ(fake().steps.back(), "s64 Home");
+    EXPECT_EQ(std::count(fake().steps.begin(), fake().steps.end(), "s64 Home"), 2);
     EXPECT_FALSE(enabled(CPageCCXConfigDlg::IDC_DIAGNOSTIC));
     // The end of the failed run is not shown while the count is 2.
     library(CPageCCXConfigDlg::MSG_CCX_TEST_FINISHED);
@@ -573,7 +529,7 @@ TEST_F(PageCcxTest, AFailedSecondConnectRetriesOnceAndTheCountStartsAgain)
     EXPECT_EQ(page->m_nCountDC, 0);
     library(CPageCCXConfigDlg::MSG_CCX_TEST_FINISHED);
     EXPECT_EQ(window.texts.back(), "Test finished");
-    EXPECT_EQ(std::count(fake().calls.begin(), fake().calls.end(), "abort"), 0);
+    EXPECT_EQ(std::count(fake().steps.begin(), fake().steps.end(), "abort"), 0);
 }
 
 TEST_F(PageCcxTest, TheLibraryCannotRunTheTest)
@@ -589,13 +545,32 @@ TEST_F(PageCcxTest, StoppingDuringTheFirstWaitPutsTheProfileBackAndJoinsNothing)
     click(CPageCCXConfigDlg::IDC_DIAGNOSTIC);
     seconds(1);
     page->StopDiagnostic();
-    EXPECT_EQ(fake().calls, (Calls { "profile Diagnostic Channel", "profile Home", "abort" }));
+    EXPECT_EQ(fake().steps, (Calls { "profile Diagnostic Channel", "profile Home", "abort" }));
     EXPECT_TRUE(enabled(CPageCCXConfigDlg::IDC_DIAGNOSTIC));
     seconds(30);
-    EXPECT_EQ(fake().calls.size(), 3u);
+    EXPECT_EQ(fake().steps.size(), 3u);
     // A second stop changes nothing more.
     page->StopDiagnostic();
-    EXPECT_EQ(fake().calls.size(), 3u);
+    EXPECT_EQ(fake().steps.size(), 3u);
+}
+
+// Joined from the site survey (no active profile), or the active one deleted during the test:
+// there is no stored profile to put back, and no empty record is handed to the library.
+TEST_F(PageCcxTest, WithoutAStoredActiveProfileNothingIsPutBack)
+{
+    for (char const* active : { "", "Deleted" }) {
+        SCOPED_TRACE(active);
+        fake().active = active;
+        fake().set_profiles.clear();
+        open();
+        click(CPageCCXConfigDlg::IDC_DIAGNOSTIC);
+        seconds(1);
+        page->StopDiagnostic();
+        EXPECT_EQ(fake().steps, (Calls { "profile Diagnostic Channel", "abort" }));
+        ASSERT_EQ(fake().set_profiles.size(), 1u);
+        EXPECT_STREQ(fake().set_profiles[0].strProfileName, "Diagnostic Channel");
+        page.reset();
+    }
 }
 
 TEST_F(PageCcxTest, StoppingAfterTheProfileCameBackDoesNotSetItAgain)
@@ -603,11 +578,11 @@ TEST_F(PageCcxTest, StoppingAfterTheProfileCameBackDoesNotSetItAgain)
     open();
     click(CPageCCXConfigDlg::IDC_DIAGNOSTIC);
     seconds(6);
-    EXPECT_EQ(fake().calls.back(), "profile Home");
+    EXPECT_EQ(fake().steps.back(), "profile Home");
     page->StopDiagnostic();
-    EXPECT_EQ(fake().calls, (Calls { "profile Diagnostic Channel", "s64 Diagnostic Channel", "profile Home", "abort" }));
+    EXPECT_EQ(fake().steps, (Calls { "profile Diagnostic Channel", "s64 Diagnostic Channel", "profile Home", "abort" }));
     seconds(30);
-    EXPECT_EQ(fake().calls.size(), 4u);
+    EXPECT_EQ(fake().steps.size(), 4u);
 }
 
 TEST_F(PageCcxTest, MessageTextsAreCutTo240Characters)
@@ -627,15 +602,15 @@ TEST_F(PageCcxTest, OlderSystemsRunTheLibrarysTestAndStopItWithTheProfilePage)
     open();
     click(CPageCCXConfigDlg::IDC_DIAGNOSTIC);
     EXPECT_FALSE(G_bReConnect);
-    EXPECT_EQ(fake().calls, Calls { "start" });
+    EXPECT_EQ(fake().steps, Calls { "start" });
     EXPECT_TRUE(fake().set_profiles.empty());
     EXPECT_EQ(window.texts, Texts { kTestStarted });
     EXPECT_FALSE(enabled(CPageCCXConfigDlg::IDC_DIAGNOSTIC));
     page->StopDiagnostic();
-    EXPECT_EQ(fake().calls, (Calls { "start", "stop" }));
+    EXPECT_EQ(fake().steps, (Calls { "start", "stop" }));
     EXPECT_EQ(services->oid_from_reg, std::vector<BOOL> { FALSE });
     EXPECT_TRUE(enabled(CPageCCXConfigDlg::IDC_DIAGNOSTIC));
     // Not running: a stop calls nothing.
     page->StopDiagnostic();
-    EXPECT_EQ(fake().calls.size(), 2u);
+    EXPECT_EQ(fake().steps.size(), 2u);
 }

@@ -1,4 +1,4 @@
-// The WMM page on a fake library: the record each toggle sends, the status texts and enabling,
+// The WMM page on the in-memory library: the record each toggle sends, the status texts and enabling,
 // the re-join by encryption value and system, the notice to the configuration window, the
 // direct-link list refreshed by its timer, the set-up form's refusals and what a set-up stores
 // and sends, the selection, the double-click and the tear-down.
@@ -9,79 +9,73 @@
 #include "station/core/HideDlgServices.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
+#include "station/core/tests/ContractLibrary.h"
 #include "station/features/PageWMMDlg.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
-struct FakeWmm {
+// The in-memory library with the WMM and direct-link exports; the active profile "Home" is bound
+// to its access point's BSSID.
+struct FakeWmm : station::testing::ContractLibrary {
     // [SECTION] What the library answers
     WMM_SETTING stored {};
     int tdls { 0 };
-    int win_os { 10 };
-    WLAN_STATUS status {};
     DLS_ENTRY table[DLS_TABLE_ENTRIES] {};
     std::string mac_text;
     bool timeout_stored { false };
     VXWL_U32 timeout { 0 };
 
-    // [SECTION] What the page did
-    std::vector<std::string> calls;
+    // [SECTION] What the page did, in order
+    std::vector<std::string> steps;
     std::vector<WMM_SETTING> sent;
     std::vector<DLS_ENTRY> dls;
     std::vector<std::string> written_macs;
     std::vector<int> written_timeouts;
 
-    static FakeWmm& the()
+    static FakeWmm& the() { return static_cast<FakeWmm&>(ContractLibrary::the()); }
+    FakeWmm()
     {
-        static FakeWmm fake;
-        return fake;
-    }
-    static void bind()
-    {
-        the() = FakeWmm {};
+        win_os = 10;
+        add("Home", "HomeNet 5G").bBssid = 1;
+        active = "Home";
         auto& l = G_VxWlLib;
         l.VXWL_QueryAndReadWMMCapability.bind([](WMM_SETTING* s) { return *s = the().stored, 1; });
-        l.VXWL_UpdateWMMEnable.bind([](WMM_SETTING s) { return the().calls.push_back("wmm"), the().sent.push_back(s), 1; });
-        l.VXWL_EnableDLSetup.bind([](WMM_SETTING s) { return the().calls.push_back("dls"), the().sent.push_back(s), 1; });
-        l.VXWL_EnableAPSD.bind([](WMM_SETTING s) { return the().calls.push_back("apsd"), the().sent.push_back(s), 1; });
+        l.VXWL_UpdateWMMEnable.bind([](WMM_SETTING s) { return the().steps.push_back("wmm"), the().sent.push_back(s), 1; });
+        l.VXWL_EnableDLSetup.bind([](WMM_SETTING s) { return the().steps.push_back("dls"), the().sent.push_back(s), 1; });
+        l.VXWL_EnableAPSD.bind([](WMM_SETTING s) { return the().steps.push_back("apsd"), the().sent.push_back(s), 1; });
         l.VXWL_SetAndWriteAPSDSetting.bind([](WMM_SETTING s) {
-            return the().calls.push_back("categories"), the().sent.push_back(s), 1;
+            return the().steps.push_back("categories"), the().sent.push_back(s), 1;
         });
         l.VXWL_IsSupportTDLS.bind([] { return the().tdls; });
-        l.VXWL_GetWinOS.bind([] { return the().win_os; });
         l.VXWL_QueryWLANStatus.bind([](WLAN_STATUS* s, WLAN_STATUS_REQUEST request) {
-            the().calls.push_back("status " + std::to_string(request.Switch[1]));
+            the().steps.push_back("status " + std::to_string(request.Switch[1]));
             return *s = the().status, 1;
         });
-        l.VXWL_WlanDisconnect.bind([] { return the().calls.push_back("disconnect"), 1; });
-        l.VXWL_WlanConvertNdis2Dot11AuthType.bind([](int v, int* r) { return *r = v + 100, 1; });
-        l.VXWL_WlanConvertNdis2Dot11EncryptType.bind([](int v, int* r) { return *r = v + 200, 1; });
-        l.VXWL_WlanConvertNdis2Dot11NetworkType.bind([](int v, int* r) { return *r = v + 300, 1; });
+        l.VXWL_WlanDisconnect.bind([] { return the().steps.push_back("disconnect"), 1; });
         l.VXWL_WlanConnect.bind([](const char* profile, int network, NDIS_802_11_SSID ssid, int mode, int auth, int enc) {
-            the().calls.push_back("connect " + std::string(profile) + " "
+            the().steps.push_back("connect " + std::string(profile) + " "
                 + std::string(reinterpret_cast<char const*>(ssid.Ssid), ssid.SsidLength) + " " + std::to_string(network) + " "
                 + std::to_string(mode) + " " + std::to_string(auth) + " " + std::to_string(enc));
             return 1;
         });
-        l.VXWL_Disassociate.bind([] { return the().calls.push_back("disassociate"), 1; });
+        l.VXWL_Disassociate.bind([] { return the().steps.push_back("disassociate"), 1; });
         l.VXWL_SetSSID.bind([](NDIS_802_11_SSID ssid) {
-            return the().calls.push_back("ssid " + std::string(reinterpret_cast<char const*>(ssid.Ssid), ssid.SsidLength)), 1;
+            return the().steps.push_back("ssid " + std::string(reinterpret_cast<char const*>(ssid.Ssid), ssid.SsidLength)), 1;
         });
         l.VXWL_ReadCCX2Cont.bind([](VXWL_U32* w) { return *w = 0x21, 1; });
-        l.VXWL_ReadActiveProfileName.bind([](char* name) { return std::strcpy(name, "Home"), 1; });
-        l.VXWL_ReadProfileData.bind([](WLANPROFILE* p, const char*) { return p->bBssid = 1, 1; });
         l.VXWL_SetCCXInfo.bind([](int on, VXWL_U32 w) {
-            return the().calls.push_back("ccx " + std::to_string(on) + " " + std::to_string(w)), 1;
+            return the().steps.push_back("ccx " + std::to_string(on) + " " + std::to_string(w)), 1;
         });
         l.VXWL_QueryDLSParameter.bind([](DLS_ENTRY* entries) {
             std::memcpy(entries, the().table, sizeof the().table);
             return 1;
         });
-        l.VXWL_SetDLSParameter.bind([](DLS_ENTRY e) { return the().calls.push_back("set link"), the().dls.push_back(e), 1; });
+        l.VXWL_SetDLSParameter.bind([](DLS_ENTRY e) { return the().steps.push_back("set link"), the().dls.push_back(e), 1; });
         l.VXWL_ReadWMMMacAddr.bind([](char* text) {
             std::snprintf(text, 128, "%s", the().mac_text.c_str());
             return the().mac_text.empty() ? 0 : 1;
@@ -96,36 +90,6 @@ struct FakeWmm {
             std::uint8_t const own[6] = { 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E };
             return std::memcpy(mac, own, 6), 1;
         });
-    }
-    static void unbind()
-    {
-        auto& l = G_VxWlLib;
-        l.VXWL_QueryAndReadWMMCapability.bind(nullptr);
-        l.VXWL_UpdateWMMEnable.bind(nullptr);
-        l.VXWL_EnableDLSetup.bind(nullptr);
-        l.VXWL_EnableAPSD.bind(nullptr);
-        l.VXWL_SetAndWriteAPSDSetting.bind(nullptr);
-        l.VXWL_IsSupportTDLS.bind(nullptr);
-        l.VXWL_GetWinOS.bind(nullptr);
-        l.VXWL_QueryWLANStatus.bind(nullptr);
-        l.VXWL_WlanDisconnect.bind(nullptr);
-        l.VXWL_WlanConvertNdis2Dot11AuthType.bind(nullptr);
-        l.VXWL_WlanConvertNdis2Dot11EncryptType.bind(nullptr);
-        l.VXWL_WlanConvertNdis2Dot11NetworkType.bind(nullptr);
-        l.VXWL_WlanConnect.bind(nullptr);
-        l.VXWL_Disassociate.bind(nullptr);
-        l.VXWL_SetSSID.bind(nullptr);
-        l.VXWL_ReadCCX2Cont.bind(nullptr);
-        l.VXWL_ReadActiveProfileName.bind(nullptr);
-        l.VXWL_ReadProfileData.bind(nullptr);
-        l.VXWL_SetCCXInfo.bind(nullptr);
-        l.VXWL_QueryDLSParameter.bind(nullptr);
-        l.VXWL_SetDLSParameter.bind(nullptr);
-        l.VXWL_ReadWMMMacAddr.bind(nullptr);
-        l.VXWL_WriteWMMMacAddr.bind(nullptr);
-        l.VXWL_ReadWMMTimeout.bind(nullptr);
-        l.VXWL_WriteWMMTimeout.bind(nullptr);
-        l.VXWL_QueryMacAddrs.bind(nullptr);
     }
 };
 
@@ -159,7 +123,7 @@ protected:
     void SetUp() override
     {
         FeaturesTest::SetUp();
-        FakeWmm::bind();
+        library.emplace();
         saved_ui = G_UiStr;
         saved_list = G_VxWlLib.bDLSStatusList;
         G_VxWlLib.bDLSStatusList = 0;
@@ -191,12 +155,13 @@ protected:
         page.reset();
         services.reset();
         SetMessageBoxHandler(nullptr);
-        FakeWmm::unbind();
+        library.reset();
         G_VxWlLib.bDLSStatusList = saved_list;
         G_UiStr = saved_ui;
         FeaturesTest::TearDown();
     }
-    static FakeWmm& fake() { return FakeWmm::the(); }
+    FakeWmm& fake() { return *library; }
+    std::optional<FakeWmm> library;
 
     void open()
     {
@@ -204,7 +169,7 @@ protected:
         ASSERT_TRUE(page->Create(CPageWMMDlg::IDD, &host));
         page->ShowWindow(SW_SHOW);
         pump();
-        fake().calls.clear();
+        fake().steps.clear();
         fake().sent.clear();
         parent.privates.clear();
     }
@@ -304,7 +269,7 @@ TEST_F(PageWmmTest, EachToggleSendsTheRecordWithItsFields)
     // Power save on applies the categories first, then turns APSD on.
     ASSERT_EQ(fake().sent.size(), 4u);
     std::vector<std::string> kinds;
-    for (auto const& c : fake().calls)
+    for (auto const& c : fake().steps)
         if (c == "wmm" || c == "dls" || c == "apsd" || c == "categories")
             kinds.push_back(c);
     EXPECT_EQ(kinds, (Calls { "categories", "apsd", "categories", "dls" }));
@@ -365,9 +330,11 @@ TEST_F(PageWmmTest, ChangesRejoinByEncryptionAndSystem)
     Case const cases[] = {
         { 0, 10, { "status 1" } },
         { 0, 9, { "status 1" } },
-        { 4, 10, { "status 1", "disconnect", "connect Home HomeNet 5G 302 1 107 204" } },
-        { 6, 10, { "status 1", "disconnect", "connect Home HomeNet 5G 302 1 107 206" } },
-        { 11, 10, { "status 1", "disconnect", "connect Home HomeNet 5G 302 1 107 211" } },
+        // The join takes the platform's codes: any network type 3, WPA2-PSK 7, TKIP 2, AES 4; AES
+        // with management frame protection has no code, so the cipher stays 0.
+        { 4, 10, { "status 1", "disconnect", "connect Home HomeNet 5G 3 1 7 2" } },
+        { 6, 10, { "status 1", "disconnect", "connect Home HomeNet 5G 3 1 7 4" } },
+        { 11, 10, { "status 1", "disconnect", "connect Home HomeNet 5G 3 1 7 0" } },
         // Older systems: the CCX word with the active profile's switch (bound to its BSSID: 0).
         { 4, 9, { "status 1", "disassociate", "ssid HomeNet 5G", "ccx 0 33" } },
         { 6, 9, { "status 1", "disassociate", "ssid HomeNet 5G", "ccx 0 33" } },
@@ -381,7 +348,7 @@ TEST_F(PageWmmTest, ChangesRejoinByEncryptionAndSystem)
         check(CPageWMMDlg::IDC_DLS, true);
         Calls expected { "dls" };
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        EXPECT_EQ(fake().calls, expected);
+        EXPECT_EQ(fake().steps, expected);
         page.reset();
     }
 }

@@ -177,6 +177,25 @@ TEST_F(ProfilePageTest, DetailPanelShortensLongNames)
     EXPECT_FALSE(enabled(kActivate));
 }
 
+// The list read again selects its first row, and the panel describes that row as stored now.
+TEST_F(ProfilePageTest, TheDetailFollowsTheRowTheListSelects)
+{
+    lib.add("Home", "HomeNet 5G");
+    lib.add("Cafe", "Corner Cafe");
+    open();
+    EXPECT_EQ(shown(CPageProfileDlg::IDC_PROFILE_VALUE), "Home") << "the first row, unclicked";
+    EXPECT_EQ(shown(1057), "Open");
+    select(1);
+    EXPECT_EQ(shown(CPageProfileDlg::IDC_PROFILE_VALUE), "Cafe");
+    // Home saved as WPA2-PSK by the editor, then the list is read again.
+    lib.find("Home")->enumAuthenMode = AUTH_WPA2_PSK;
+    lib.find("Home")->enumEncryStatus = ENC_AES;
+    page->RefreshProfileList(TRUE);
+    pump();
+    EXPECT_EQ(shown(CPageProfileDlg::IDC_PROFILE_VALUE), "Home");
+    EXPECT_EQ(shown(1057), "WPA2-PSK");
+}
+
 TEST_F(ProfilePageTest, RightsAndActivateEnablingAsOneTable)
 {
     struct Case {
@@ -331,8 +350,9 @@ TEST_F(ProfilePageTest, ActivateQueuesTheStoredRecordWithTheCcxWord)
     select(1);
     lib.calls.clear();
     click(kActivate);
+    // Last, the list read again and the detail of its first row.
     std::vector<std::string> const order = { "WriteWPSFlag", "CopyProfileToCurrentSetting", "ReadWPSFlag", "ReadWPSProfile",
-        "ReadCCX2Cont", "ReadActiveProfileName", "ReadProfileData", "ReadProfileList" };
+        "ReadCCX2Cont", "ReadActiveProfileName", "ReadProfileData", "ReadProfileList", "ReadProfileData" };
     std::vector<std::string> calls;
     for (auto const& c : lib.calls)
         if (std::find(order.begin(), order.end(), c) != order.end() && (calls.empty() || calls.back() != c))

@@ -17,6 +17,8 @@
 #include "platform/system/FileDialogModel.h"
 
 #include <cstring>
+#include "station/core/tests/ContractLibrary.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -33,9 +35,9 @@ struct FakeCert {
     std::string valid_to;
 };
 
-// The scripted WAPI library: the installed list, what each call answers, and the calls made,
-// with their index or path.
-struct WapiLibrary : HideDlgServices {
+// The in-memory library with the WAPI certificate exports, which answer 0 for success: the
+// installed list, what each call answers, and the calls made, with their index or path.
+struct WapiLibrary : station::testing::ContractLibrary, HideDlgServices {
     std::vector<FakeCert> installed;
     int load_result { 0 };
     int setup_result { 0 };
@@ -43,19 +45,14 @@ struct WapiLibrary : HideDlgServices {
     // What a load of any file reads, and what its setup installs.
     FakeCert next { 0, "WAPI User", "WAPI Office AS", "250101000000Z", "350101000000Z" };
     CERT_INFO info {};
-    std::vector<std::string> calls;
+    std::vector<std::string> steps;
     HWND window {};
 
-    static WapiLibrary*& the()
-    {
-        static WapiLibrary* lib = nullptr;
-        return lib;
-    }
-    static void log(std::string call) { the()->calls.push_back(std::move(call)); }
+    static WapiLibrary* the() { return static_cast<WapiLibrary*>(&ContractLibrary::the()); }
+    static void log(std::string call) { the()->steps.push_back(std::move(call)); }
 
     WapiLibrary()
     {
-        the() = this;
         set_hide_dlg_services(this);
         auto& lib = G_VxWlLib;
         lib.VXWL_LoadX509UserCertificate.bind([](const char* path, WAPI_LOADED_CERT* loaded, char* key) {
@@ -117,10 +114,6 @@ struct WapiLibrary : HideDlgServices {
     ~WapiLibrary() override
     {
         set_hide_dlg_services(nullptr);
-#define WAPI_FAKE_UNBIND(name, result, params) G_VxWlLib.VXWL_##name.bind(nullptr);
-        VXWL_EXPORTS(WAPI_FAKE_UNBIND)
-#undef WAPI_FAKE_UNBIND
-        the() = nullptr;
     }
     HWND config_window() const override { return window; }
 
@@ -142,10 +135,10 @@ struct WapiLibrary : HideDlgServices {
         std::strcpy(info.IssuedBy, by);
         std::strcpy(info.Expiration, expiration);
     }
-    std::vector<std::string> calls_without_enum() const
+    std::vector<std::string> steps_without_enum() const
     {
         std::vector<std::string> out;
-        for (auto const& c : calls)
+        for (auto const& c : steps)
             if (c != "Enum")
                 out.push_back(c);
         return out;
@@ -261,7 +254,7 @@ TEST_F(WapiTabTest, BrowseRemovesEveryInstalledCertificateLastFirstThenInstallsA
     std::string const path = path_of("user.cer");
     std::vector<std::string> const expected { "Delete 2", "Delete 1", "Delete 0", "LoadUser " + path,
         "SetupUser " + path + " key 10", "Info " + path + " 1" };
-    EXPECT_EQ(lib.calls_without_enum(), expected);
+    EXPECT_EQ(lib.steps_without_enum(), expected);
     ASSERT_EQ(lib.installed.size(), 1u);
     EXPECT_EQ(page.m_strUserCertPath, path.c_str());
     EXPECT_EQ(shown(page.m_dlgUserCert, Sub::IDC_PATH), path);
@@ -281,7 +274,7 @@ TEST_F(WapiTabTest, NoInstalledCertificateMeansNoDeleteCall)
     click(page.m_dlgASCert, Sub::IDC_BROWSER);
     std::string const path = path_of("as.cer");
     std::vector<std::string> const expected { "LoadAS " + path, "SetupAS " + path, "Info " + path + " 1" };
-    EXPECT_EQ(lib.calls_without_enum(), expected);
+    EXPECT_EQ(lib.steps_without_enum(), expected);
     EXPECT_EQ(page.m_strASCertPath, path.c_str());
     EXPECT_TRUE(page.m_strUserCertPath.IsEmpty());
 }
@@ -305,7 +298,7 @@ TEST_F(WapiTabTest, LoadAndSetupFailuresShowTheirMessageAndKeepThePath)
         lib.installed = { { 0, "old", "old CA", "", "" }, { 0, "older", "old CA", "", "" } };
         lib.load_result = c.load;
         lib.setup_result = c.setup;
-        lib.calls.clear();
+        lib.steps.clear();
         boxes.clear();
         answer_file_dialog("as.cer");
         station::testing::TraceAt trace(3);
@@ -313,9 +306,9 @@ TEST_F(WapiTabTest, LoadAndSetupFailuresShowTheirMessageAndKeepThePath)
 
         // The certificates installed before are gone even though the new one is not installed.
         EXPECT_TRUE(lib.installed.empty());
-        ASSERT_GE(lib.calls.size(), 3u);
-        EXPECT_EQ(lib.calls[1], "Delete 1");
-        EXPECT_EQ(lib.calls[2], "Delete 0");
+        ASSERT_GE(lib.steps.size(), 3u);
+        EXPECT_EQ(lib.steps[1], "Delete 1");
+        EXPECT_EQ(lib.steps[2], "Delete 0");
         EXPECT_EQ(boxes, std::vector<std::string> { c.message });
         EXPECT_TRUE(trace.contains(c.trace));
         EXPECT_EQ(page.m_strASCertPath, path_of("as.cer").c_str());
@@ -360,7 +353,7 @@ TEST_F(WapiTabTest, AFailedEnumerationIsOnlyTracedAndTheFileIsStillInstalled)
     EXPECT_TRUE(trace.contains("[Kivra] EnumSystemCertificate Fail !!!"));
     std::string const path = path_of("as.cer");
     std::vector<std::string> const expected { "LoadAS " + path, "SetupAS " + path, "Info " + path + " 1" };
-    EXPECT_EQ(lib.calls_without_enum(), expected);
+    EXPECT_EQ(lib.steps_without_enum(), expected);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -368,11 +361,11 @@ TEST_F(WapiTabTest, ACancelledBrowseChangesNothing)
 {
     CPageWAPIDlg& page = open_tab();
     page.LoadCertificates("/certs/user.cer", "");
-    lib.calls.clear();
+    lib.steps.clear();
     answer_file_dialog("");
     station::testing::TraceAt trace(3);
     click(page.m_dlgUserCert, Sub::IDC_BROWSER);
-    EXPECT_TRUE(lib.calls.empty());
+    EXPECT_TRUE(lib.steps.empty());
     EXPECT_EQ(page.m_strUserCertPath, "/certs/user.cer");
     EXPECT_TRUE(trace.contains("[Kivra] GetOpenFileName() return FALSE, GetLastError() return 0"));
 }
@@ -389,7 +382,7 @@ TEST_F(WapiTabTest, LoadingAProfileInstallsUserThenASAndBringsTheUserSubTabForwa
     page.LoadCertificates("/c/user.cer", "/c/as.cer");
     std::vector<std::string> const expected { "LoadUser /c/user.cer", "SetupUser /c/user.cer key 10", "Info /c/user.cer 1",
         "Delete 0", "LoadAS /c/as.cer", "SetupAS /c/as.cer", "Info /c/as.cer 1" };
-    EXPECT_EQ(lib.calls_without_enum(), expected);
+    EXPECT_EQ(lib.steps_without_enum(), expected);
     EXPECT_EQ(shown(page.m_dlgUserCert, Sub::IDC_PATH), "/c/user.cer");
     EXPECT_EQ(shown(page.m_dlgASCert, Sub::IDC_PATH), "/c/as.cer");
     EXPECT_EQ(shown(page.m_dlgASCert, Sub::IDC_ISSUED_BY), "Issuer");
@@ -397,10 +390,10 @@ TEST_F(WapiTabTest, LoadingAProfileInstallsUserThenASAndBringsTheUserSubTabForwa
     EXPECT_FALSE(page.m_dlgASCert.IsWindowVisible());
 
     // An empty path is shown but not installed; clearing empties both sub-tabs.
-    lib.calls.clear();
+    lib.steps.clear();
     page.LoadCertificates("", "/c/as2.cer");
-    EXPECT_EQ(lib.calls_without_enum().front(), "Delete 0");
-    EXPECT_EQ(lib.calls_without_enum()[1], "LoadAS /c/as2.cer");
+    EXPECT_EQ(lib.steps_without_enum().front(), "Delete 0");
+    EXPECT_EQ(lib.steps_without_enum()[1], "LoadAS /c/as2.cer");
     EXPECT_TRUE(page.m_strUserCertPath.IsEmpty());
     page.ClearCertificates();
     for (Sub* sub : { static_cast<Sub*>(&page.m_dlgUserCert), static_cast<Sub*>(&page.m_dlgASCert) })
@@ -420,7 +413,7 @@ TEST_F(WapiTabTest, WithoutTheWapiCertOptionTheTabHasNoSubTabsAndIgnoresLoadAndC
     EXPECT_TRUE(page.m_strUserCertPath.IsEmpty());
     EXPECT_TRUE(page.m_strASCertPath.IsEmpty());
     page.ClearCertificates();
-    EXPECT_TRUE(lib.calls.empty());
+    EXPECT_TRUE(lib.steps.empty());
 }
 
 TEST_F(WapiTabTest, ManagerInstallAddsARowFromTheFileDescriptionAndACancelAddsNone)
@@ -456,13 +449,13 @@ TEST_F(WapiTabTest, ManagerInstallAddsARowFromTheFileDescriptionAndACancelAddsNo
     for (int id : { M::IDC_VERSION, M::IDC_SERIAL, M::IDC_TYPE, M::IDC_VALID_FROM })
         EXPECT_EQ(shown(*manager, id), "");
     // The manager installs nothing through the library.
-    EXPECT_EQ(lib.calls, std::vector<std::string> { "Info " + path_of("user.cer") + " 1" });
+    EXPECT_EQ(lib.steps, std::vector<std::string> { "Info " + path_of("user.cer") + " 1" });
 
     // The other buttons do nothing.
     for (int id : { M::IDC_AS_MANAGE, M::IDC_MOVE_UP, M::IDC_MOVE_DOWN, M::IDC_DELETE })
         click(*manager, id);
     EXPECT_EQ(manager->m_rows.size(), 1u);
-    EXPECT_EQ(lib.calls.size(), 1u);
+    EXPECT_EQ(lib.steps.size(), 1u);
 }
 
 TEST_F(WapiTabTest, SubTabFrameIsTwoPixelsOfShadowAndHighlightAlongEachEdge)

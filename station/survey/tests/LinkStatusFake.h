@@ -1,18 +1,20 @@
-// What the link status page asks the library, answered by fixed functions over a status record
-// the caller puts in the status slot, and the record of "HomeNet 5G" connected. Shared by the
-// page's tests and its benchmark, so it needs no test framework.
+// What the link status page asks the library: the in-memory library, with the link details the
+// page reads besides the status record (the adapter's mode and model, the transmit-setting OID, the
+// access point's address, the CCX word, the station configuration, the parsed elements of the
+// cached entry) and the record of "HomeNet 5G" connected. Shared by the page's tests and its
+// benchmark, so it needs no test framework.
 #pragma once
 
 #include "station/core/VxWlLib.h"
+#include "station/core/tests/ContractLibrary.h"
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
-// What the library answers; every test starts from a fresh one.
-struct FakeLink {
-    WLAN_STATUS status {};
-    int win_os { 10 };
+// What the library answers; `bind` starts a fresh one.
+struct FakeLink : station::testing::ContractLibrary {
     int wireless_mode { 9 };
     int supports_11n { 1 };
     int device_model { 2 };
@@ -25,8 +27,6 @@ struct FakeLink {
     int ap_answer { 0 };
     VXWL_U32 ccx_word { 0 };
     int ccx_query_answer { 1 };
-    int service_on { 1 };
-    int radio_on { 1 };
     int wapi_connecting { 0 };
     int wapi_progress { 0 };
     KT_802_11_STA_CONFIG sta {};
@@ -34,89 +34,14 @@ struct FakeLink {
     int status_queries { 0 };
     std::vector<std::uint32_t> oids;
 
-    static FakeLink& the()
-    {
-        static FakeLink link;
-        return link;
-    }
-
     // Bytes the counters carry from one status query to the next (none unless set).
     std::uint32_t tx_step { 0 };
     std::uint32_t rx_step { 0 };
 
-    static int query_status(WLAN_STATUS* s, WLAN_STATUS_REQUEST)
+    FakeLink()
     {
-        ++the().status_queries;
-        the().status.BytesTx += the().tx_step;
-        the().status.BytesRx += the().rx_step;
-        *s = the().status;
-        return 1;
-    }
-    static int oid_query(VXWL_U32 oid, void* buffer, VXWL_U32 length, VXWL_U32* returned)
-    {
-        the().oids.push_back(oid);
-        if (oid == 0x0D7101C0 && the().snr2_answer && length >= 4) {
-            std::memcpy(buffer, &the().snr2, 4);
-            *returned = 4;
-            return 1;
-        }
-        if (oid == the().answered_oid && length >= 4) {
-            std::memcpy(buffer, &the().transmit_word, 4);
-            *returned = 4;
-            return 1;
-        }
-        return 0;
-    }
-    static int device_model_of(int* model)
-    {
-        *model = the().device_model;
-        return the().model_answer;
-    }
-    static int mode_of(int* mode)
-    {
-        *mode = the().wireless_mode;
-        return 1;
-    }
-    static int ap_address(AP_ADDRESS_RECORD* record)
-    {
-        *record = the().ap;
-        return the().ap_answer;
-    }
-    static int read_ccx(VXWL_U32* word)
-    {
-        *word = the().ccx_word;
-        return 1;
-    }
-    static int query_ccx(VXWL_U32* word)
-    {
-        if (the().ccx_query_answer)
-            *word = the().ccx_word;
-        return the().ccx_query_answer;
-    }
-    static int sta_config(KT_802_11_STA_CONFIG* config)
-    {
-        *config = the().sta;
-        return 1;
-    }
-    static int parse(NDIS_WLAN_BSSID_EX const*, IE_INFO_WPA* ie)
-    {
-        *ie = the().ie;
-        return 1;
-    }
-    // Channel numbers of the 2.4 and 5 GHz plans; -1 outside them.
-    static int channel_of(VXWL_U32 khz)
-    {
-        int const mhz = static_cast<int>(khz / 1000);
-        if (mhz >= 2412 && mhz <= 2472)
-            return (mhz - 2407) / 5;
-        if (mhz >= 5000 && mhz <= 5900)
-            return (mhz - 5000) / 5;
-        return -1;
-    }
-
-    static void bind()
-    {
-        the() = FakeLink {};
+        win_os = 10;
+        status = WLAN_STATUS {}; // no driver until the test puts a record
         auto& lib = G_VxWlLib;
         lib.VXWL_QueryWLANStatus.bind(&query_status);
         lib.VXWL_OIDQueryInfo.bind(&oid_query);
@@ -127,34 +52,116 @@ struct FakeLink {
         lib.VXWL_QueryCCXInfo.bind(&query_ccx);
         lib.VXWL_QuerySTAConfig.bind(&sta_config);
         lib.VXWL_ParseInfoElement.bind(&parse);
-        lib.VXWL_FrequencyToChannel.bind(&channel_of);
-        lib.VXWL_GetWinOS.bind([] { return the().win_os; });
-        lib.VXWL_Is80211NSupport.bind([] { return the().supports_11n; });
-        lib.VXWL_CheckMSConfigService.bind([] { return the().service_on; });
-        lib.VXWL_ReadRadioStatus.bind([] { return the().radio_on; });
-        lib.VXWL_IsWAPIConnecting.bind([] { return the().wapi_connecting; });
-        lib.VXWL_GetWAPIProgress.bind([] { return the().wapi_progress; });
+        lib.VXWL_Is80211NSupport.bind([] { STATION_CONTRACT_ENTER(Is80211NSupport) return the().supports_11n; });
+        lib.VXWL_IsWAPIConnecting.bind([] { STATION_CONTRACT_ENTER(IsWAPIConnecting) return the().wapi_connecting; });
+        lib.VXWL_GetWAPIProgress.bind([] { STATION_CONTRACT_ENTER(GetWAPIProgress) return the().wapi_progress; });
     }
 
-    static void unbind()
+    static FakeLink& the() { return *instance(); }
+    // A fresh library in the slots.
+    static void bind()
     {
-        auto& lib = G_VxWlLib;
-        lib.VXWL_QueryWLANStatus.bind(nullptr);
-        lib.VXWL_OIDQueryInfo.bind(nullptr);
-        lib.VXWL_GetCurrentDeviceModel.bind(nullptr);
-        lib.VXWL_QueryWirelessMode.bind(nullptr);
-        lib.VXWL_QueryAPIPAddress.bind(nullptr);
-        lib.VXWL_ReadCCX2Cont.bind(nullptr);
-        lib.VXWL_QueryCCXInfo.bind(nullptr);
-        lib.VXWL_QuerySTAConfig.bind(nullptr);
-        lib.VXWL_ParseInfoElement.bind(nullptr);
-        lib.VXWL_FrequencyToChannel.bind(nullptr);
-        lib.VXWL_GetWinOS.bind(nullptr);
-        lib.VXWL_Is80211NSupport.bind(nullptr);
-        lib.VXWL_CheckMSConfigService.bind(nullptr);
-        lib.VXWL_ReadRadioStatus.bind(nullptr);
-        lib.VXWL_IsWAPIConnecting.bind(nullptr);
-        lib.VXWL_GetWAPIProgress.bind(nullptr);
+        instance().reset();
+        instance().emplace();
+    }
+    static void unbind() { instance().reset(); }
+
+private:
+    static std::optional<FakeLink>& instance()
+    {
+        static std::optional<FakeLink> link;
+        return link;
+    }
+
+    static int query_status(WLAN_STATUS* s, WLAN_STATUS_REQUEST)
+    {
+        STATION_CONTRACT_ENTER(QueryWLANStatus)
+        if (!s)
+            return VXWL_ERROR_FAIL;
+        ++the().status_queries;
+        the().status.BytesTx += the().tx_step;
+        the().status.BytesRx += the().rx_step;
+        *s = the().status;
+        return VXWL_ERROR_SUCCESS;
+    }
+    // The SNR of the second chain and the transmit setting, each under its identifier; any
+    // other identifier, or a buffer too small, fails.
+    static int oid_query(VXWL_U32 oid, void* buffer, VXWL_U32 length, VXWL_U32* returned)
+    {
+        STATION_CONTRACT_ENTER(OIDQueryInfo)
+        the().oids.push_back(oid);
+        if (!buffer)
+            return 0;
+        auto answer = [&](void const* data) {
+            if (length < 4)
+                return 0;
+            std::memcpy(buffer, data, 4);
+            if (returned)
+                *returned = 4;
+            return 1;
+        };
+        if (oid == 0x0D7101C0 && the().snr2_answer)
+            return answer(&the().snr2);
+        if (oid == the().answered_oid)
+            return answer(&the().transmit_word);
+        return 0;
+    }
+    static int device_model_of(int* model)
+    {
+        STATION_CONTRACT_ENTER(GetCurrentDeviceModel)
+        if (!model)
+            return 0;
+        *model = the().device_model;
+        return the().model_answer;
+    }
+    static int mode_of(int* mode)
+    {
+        STATION_CONTRACT_ENTER(QueryWirelessMode)
+        if (!mode)
+            return VXWL_ERROR_FAIL;
+        *mode = the().wireless_mode;
+        return VXWL_ERROR_SUCCESS;
+    }
+    // No address until the link has one: the record is left as it was.
+    static int ap_address(AP_ADDRESS_RECORD* record)
+    {
+        STATION_CONTRACT_ENTER(QueryAPIPAddress)
+        if (!record || !the().ap_answer)
+            return 0;
+        *record = the().ap;
+        return 1;
+    }
+    static int read_ccx(VXWL_U32* word)
+    {
+        STATION_CONTRACT_ENTER(ReadCCX2Cont)
+        if (!word)
+            return VXWL_ERROR_FAIL;
+        *word = the().ccx_word;
+        return VXWL_ERROR_SUCCESS;
+    }
+    static int query_ccx(VXWL_U32* word)
+    {
+        STATION_CONTRACT_ENTER(QueryCCXInfo)
+        if (!word || !the().ccx_query_answer)
+            return VXWL_ERROR_FAIL;
+        *word = the().ccx_word;
+        return VXWL_ERROR_SUCCESS;
+    }
+    static int sta_config(KT_802_11_STA_CONFIG* config)
+    {
+        STATION_CONTRACT_ENTER(QuerySTAConfig)
+        if (!config)
+            return 0;
+        *config = the().sta;
+        return 1;
+    }
+    static int parse(NDIS_WLAN_BSSID_EX const* entry, IE_INFO_WPA* ie)
+    {
+        STATION_CONTRACT_ENTER(ParseInfoElement)
+        if (!entry || !ie)
+            return VXWL_ERROR_FAIL;
+        *ie = the().ie;
+        return VXWL_ERROR_SUCCESS;
     }
 };
 

@@ -37,17 +37,17 @@ TEST_F(LinkStatusTest, NotConnectedSaysWhy)
     };
     Case const cases[] = {
         { "no driver", [](FakeLink&, WLAN_STATUS& s) { s = {}; }, "Driver not ready" },
-        { "no driver, configuration service off", [](FakeLink& l, WLAN_STATUS& s) { s = {}; l.service_on = 0; },
+        { "no driver, configuration service off", [](FakeLink& l, WLAN_STATUS& s) { s = {}; l.ms_config_service = 0; },
             "AutoConfig service is disable" },
-        { "no driver below code 10 ignores the service", [](FakeLink& l, WLAN_STATUS& s) { s = {}; l.service_on = 0; l.win_os = 9; },
+        { "no driver below code 10 ignores the service", [](FakeLink& l, WLAN_STATUS& s) { s = {}; l.ms_config_service = 0; l.win_os = 9; },
             "Driver not ready" },
         { "link state 2 while associated", [](FakeLink&, WLAN_STATUS& s) { s.LinkState = LINK_HW_RADIO_OFF; }, "Radio off" },
         { "zero BSSID", [](FakeLink&, WLAN_STATUS& s) { std::memset(s.Bssid, 0, 6); }, "Disconnected" },
-        { "code 12 radio off", [](FakeLink& l, WLAN_STATUS& s) { s.Status = 2; l.win_os = 12; l.radio_on = 0; }, "Radio off" },
+        { "code 12 radio off", [](FakeLink& l, WLAN_STATUS& s) { s.Status = 2; l.win_os = 12; l.radio = 0; }, "Radio off" },
         { "code 12 WAPI in progress", [](FakeLink& l, WLAN_STATUS& s) { s.Status = 2; l.win_os = 12; l.wapi_connecting = 1; l.wapi_progress = 40; },
             "Connecting with WAPI <--> 40 %" },
         { "code 12 disconnected", [](FakeLink& l, WLAN_STATUS& s) { s.Status = 2; l.win_os = 12; }, "Disconnected" },
-        { "code 9 radio off", [](FakeLink& l, WLAN_STATUS& s) { s.Status = 2; l.win_os = 9; l.radio_on = 0; }, "Radio off" },
+        { "code 9 radio off", [](FakeLink& l, WLAN_STATUS& s) { s.Status = 2; l.win_os = 9; l.radio = 0; }, "Radio off" },
         { "code 9 radio on by the station configuration, ad hoc mode 0",
             [](FakeLink& l, WLAN_STATUS& s) { s.Status = 2; l.win_os = 9; l.sta.HwRadioStatus = 1; l.sta.AdhocMode = 0; },
             "Disconnected" },
@@ -71,7 +71,7 @@ TEST_F(LinkStatusTest, NotConnectedSaysWhy)
         for (int id : { CLS::IDC_BW, CLS::IDC_GI, CLS::IDC_MCS, CLS::IDC_SNR0, CLS::IDC_SNR2 })
             EXPECT_EQ(item(id), "n/a");
         page->DestroyWindow();
-        link() = FakeLink {};
+        FakeLink::bind();
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(LinkStatusTest, NotConnectedBarsInDbm)
     Case const cases[] = {
         { "disconnected, radio on", [](FakeLink& l) { l.status.Status = 2; }, nullptr },
         { "no adapter", [](FakeLink& l) { l.status.Status = VxStatus_NoAdapter; }, nullptr },
-        { "radio off", [](FakeLink& l) { l.status.Status = 2, l.radio_on = 0; }, "Radio off" },
+        { "radio off", [](FakeLink& l) { l.status.Status = 2, l.radio = 0; }, "Radio off" },
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +103,7 @@ TEST_F(LinkStatusTest, NotConnectedBarsInDbm)
         EXPECT_EQ(caption(CLS::IDC_SIGNAL0 + 2), "Signal 3 (no reading)");
         EXPECT_EQ(caption_style(CLS::IDC_SIGNAL0), DWORD { PBS_SHOW_TEXTONLY });
         page->DestroyWindow();
-        link() = FakeLink {};
+        FakeLink::bind();
     }
 }
 

@@ -6,11 +6,13 @@
 #include "station/core/HideDlgServices.h"
 #include "station/core/UiStr.h"
 #include "station/core/VxWlLib.h"
+#include "station/core/tests/ContractLibrary.h"
 #include "station/survey/PageStatisticsDlg.h"
 #include "station/survey/StatisticsTexts.h"
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 using station::survey::FormatStatistics;
 
@@ -47,36 +49,34 @@ WLAN_STATUS counting_status()
     return s;
 }
 
-struct FakeCounters {
-    WLAN_STATUS status {};
-    int win_os { 12 };
+// The in-memory library; its status record is the test's, and a reset starts every counter
+// from zero again.
+struct FakeCounters : station::testing::ContractLibrary {
     int queries {};
     int resets {};
     WLAN_STATUS_REQUEST last_request {};
 
-    static FakeCounters& the()
+    FakeCounters()
     {
-        static FakeCounters fake;
-        return fake;
-    }
-    static void bind()
-    {
-        the() = FakeCounters {};
+        status = WLAN_STATUS {};
         G_VxWlLib.VXWL_QueryWLANStatus.bind([](WLAN_STATUS* s, WLAN_STATUS_REQUEST request) {
+            STATION_CONTRACT_ENTER(QueryWLANStatus)
+            if (!s)
+                return VXWL_ERROR_FAIL;
             ++the().queries;
             the().last_request = request;
             *s = the().status;
-            return 1;
+            return VXWL_ERROR_SUCCESS;
         });
-        G_VxWlLib.VXWL_GetWinOS.bind([] { return the().win_os; });
-        G_VxWlLib.VXWL_ResetCounter.bind([] { return ++the().resets, 1; });
+        G_VxWlLib.VXWL_ResetCounter.bind([] {
+            STATION_CONTRACT_ENTER(ResetCounter)
+            ++the().resets;
+            std::memset(the().status.Counters, 0, sizeof the().status.Counters);
+            return VXWL_ERROR_SUCCESS;
+        });
     }
-    static void unbind()
-    {
-        G_VxWlLib.VXWL_QueryWLANStatus.bind(nullptr);
-        G_VxWlLib.VXWL_GetWinOS.bind(nullptr);
-        G_VxWlLib.VXWL_ResetCounter.bind(nullptr);
-    }
+
+    static FakeCounters& the() { return static_cast<FakeCounters&>(ContractLibrary::the()); }
 };
 
 class WindowServices : public HideDlgServices {
@@ -144,7 +144,7 @@ protected:
     void SetUp() override
     {
         DialogsTest::SetUp();
-        FakeCounters::bind();
+        counters.emplace();
         auto& s = G_UiStr;
         s.IDS_STA_TX = "Transmit";
         s.IDS_STA_RX = "Receive";
@@ -157,11 +157,12 @@ protected:
     void TearDown() override
     {
         page.reset();
-        FakeCounters::unbind();
+        counters.reset();
         DialogsTest::TearDown();
     }
 
-    static FakeCounters& fake() { return FakeCounters::the(); }
+    FakeCounters& fake() { return *counters; }
+    std::optional<FakeCounters> counters;
 
     CPageStatisticsDlg& open()
     {
