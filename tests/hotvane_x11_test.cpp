@@ -354,3 +354,51 @@ TEST_F(HotvaneOnX11, ASecondStartBringsTheSheetForwardPastARefusalBox)
     EXPECT_TRUE(desktop->wait_until_no_window(caption, kWindowTimeoutMs));
     EXPECT_TRUE(desktop->wait_for_docked_icons(0, kWindowTimeoutMs));
 }
+
+// Access keys by real keys on the sheet's configuration page: Alt+C, the beacon label's key,
+// puts the focus in the beacon field after it, and what is typed then goes there.
+TEST_F(HotvaneOnX11, AltAndALabelsLetterTakeTheFocusToItsField)
+{
+    constexpr int kSsid = 1062;
+    constexpr int kBeacon = 1153;
+    std::string const caption = language_text("IDS_VEXLOR_CONFIG_TITLE");
+    ASSERT_TRUE(desktop->start_tray());
+    environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+    start("Hotvane", { "-s" });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_icon(0, 1, 2));
+    ASSERT_TRUE(desktop->wait_for_window(caption, kWindowTimeoutMs)) << trace();
+    int ssid[4] {};
+    ASSERT_TRUE(control_rect(kSsid, ssid, kWindowTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_at((ssid[0] + ssid[2]) / 2, (ssid[1] + ssid[3]) / 2));
+
+    auto beacon = [](std::vector<std::string> const& lines) {
+        for (auto const& line : lines) {
+            auto const f = platform::display::testing::split_fields(line);
+            if (f.size() > 6 && f[0] == "window" && std::atoi(f[4].c_str()) == kBeacon && f[3] == "Edit")
+                return f;
+        }
+        return std::vector<std::string> {};
+    };
+    std::vector<std::string> seen;
+    ASSERT_TRUE(desktop->key_chord("Alt+c"));
+    EXPECT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            seen = lines;
+            auto const f = beacon(lines);
+            return !f.empty() && f[6] == "VEF";
+        },
+        kWindowTimeoutMs))
+        << ::testing::PrintToString(seen);
+    ASSERT_TRUE(desktop->key_chord("ctrl+a"));
+    ASSERT_TRUE(desktop->type_text("250"));
+    EXPECT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            seen = lines;
+            auto const f = beacon(lines);
+            return f.size() > 7 && f[7] == "250";
+        },
+        kWindowTimeoutMs))
+        << ::testing::PrintToString(seen);
+}

@@ -162,7 +162,7 @@ protected:
             kWindowTimeoutMs));
     }
 
-    // Shows the page of the page button with text `text`, the right arrow pressed until the
+    // Shows the page of the page button with text `text` (as drawn), the right arrow pressed until the
     // button shows or the row ends; the page's handle, or "" when this world does not offer it.
     std::string show_page(std::string const& text)
     {
@@ -173,7 +173,7 @@ protected:
             auto const row = children_of(windows, parts.host);
             for (std::size_t i = 0; i + 1 < row.size(); ++i) {
                 TreeWindow const& b = row[i];
-                if (b.cls != "Button" || b.text != text || !b.visible || !b.enabled || row[i + 1].cls != "#32770")
+                if (b.cls != "Button" || drawn_text(b.text) != text || !b.visible || !b.enabled || row[i + 1].cls != "#32770")
                     continue;
                 std::string const page = row[i + 1].handle;
                 EXPECT_TRUE(desktop->click_at((b.rect[0] + b.rect[2]) / 2, (b.rect[1] + b.rect[3]) / 2));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -119,4 +120,60 @@ TEST_F(ZorvelOnX11, SurveyListShowsItsBorderOnTheFirstShowing)
     for (Probe const& p : probes)
         EXPECT_TRUE(desktop->wait_for_pixel(p.x, p.y, kWindowFrame, kWindowTimeoutMs))
             << p.edge << " edge shows " << std::hex << desktop->screen_pixel(p.x, p.y);
+}
+
+// Access keys by real keys: in the expanded window on the site survey page, Alt+P shows the
+// profile page (its button's key), and there Alt+D presses Add, which opens the profile editor
+// in the lower area.
+TEST_F(ZorvelOnX11, AltAndALetterPressTheControlThatCarriesIt)
+{
+    constexpr int kExpandButton = 1012;
+    constexpr int kProfileTitle = 1039;
+    constexpr int kProfileName = 1245; // the editor's name field
+    std::string const caption = template_caption(STATION_RESOURCES_DIR "/ConfigWindow.res", 102);
+    environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+    start("Zorvel", {});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_window(caption, kWindowTimeoutMs)) << trace();
+    // The expand button opens the lower area, where the editor shows, and gives the window
+    // the keyboard.
+    int expand[4] {};
+    ASSERT_TRUE(control_rect(kExpandButton, expand, kWindowTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_at((expand[0] + expand[2]) / 2, (expand[1] + expand[3]) / 2));
+
+    auto shows = [](std::vector<std::string> const& lines, int id, char const* cls) {
+        return std::any_of(lines.begin(), lines.end(), [&](std::string const& line) {
+            auto const f = platform::display::testing::split_fields(line);
+            return f.size() > 6 && f[0] == "window" && std::atoi(f[4].c_str()) == id && f[3] == cls && f[6][0] == 'V';
+        });
+    };
+    std::vector<std::string> seen;
+    // What failed to show: the focused window and the windows of those ids.
+    auto around = [&seen](std::vector<int> const& ids) {
+        std::string out;
+        for (auto const& line : seen) {
+            auto const f = platform::display::testing::split_fields(line);
+            bool const wanted = f.size() > 6 && f[0] == "window"
+                && (f[6] == "VEF" || std::find(ids.begin(), ids.end(), std::atoi(f[4].c_str())) != ids.end());
+            if (wanted)
+                out += line + "\n";
+        }
+        return out;
+    };
+    ASSERT_TRUE(desktop->key_chord("Alt+p"));
+    EXPECT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            seen = lines;
+            return shows(lines, kProfileTitle, "Static");
+        },
+        kWindowTimeoutMs))
+        << around({ kProfileTitle });
+    ASSERT_TRUE(desktop->key_chord("Alt+d"));
+    EXPECT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            seen = lines;
+            return shows(lines, kProfileName, "Edit");
+        },
+        kWindowTimeoutMs))
+        << around({ kProfileName, 112 });
 }

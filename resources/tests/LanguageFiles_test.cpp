@@ -1,7 +1,8 @@
 // The shipped English texts of both programs, read as the programs read them: every key of a
 // program's string table has a text; a text carries exactly the placeholders its caller fills;
 // no text is a key's paraphrase (a doubled word, a fragment of a key or a code name); and each
-// name the help pages set in bold is a text the program shows.
+// name the help pages set in bold is a text the program shows; a text carries at most one
+// access key, and none when a message or a tip shows it.
 #include "accesspoint/core/UiStringKeys.h"
 #include "station/core/UiStringKeys.h"
 
@@ -184,6 +185,64 @@ TEST(LanguageFiles, TextsAreNamesNotParaphrasesOfTheirKeys)
             for (auto it = std::sregex_iterator(text.begin(), text.end(), underscore); it != std::sregex_iterator(); ++it)
                 EXPECT_TRUE(categories.count(it->str())) << key << "=" << text;
         }
+    }
+}
+
+// The access keys a text carries: each "&" that does not double one ("&&" shows "&").
+int access_keys_in(std::string const& text)
+{
+    int keys = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == '&')
+            ++i;
+        else
+            ++keys;
+    }
+    return keys;
+}
+
+// The keys a program's sources hand to a message box or a tip: every key named on a line
+// that calls one.
+std::set<std::string> keys_shown_as_messages(std::string const& sources)
+{
+    std::regex const call("\\b(ShowMessageBox|MessageBox|message|SetTooltipText|AddTool|UpdateTipText)\\s*\\(");
+    std::regex const key("\\bIDS_\\w+");
+    std::set<std::string> keys;
+    for (auto const& entry : fs::recursive_directory_iterator(fs::canonical(sources))) {
+        std::string const path = entry.path().string();
+        if (entry.path().extension() != ".cpp" || path.find("/tests/") != std::string::npos)
+            continue;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);) {
+            if (!std::regex_search(line, call))
+                continue;
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), key); it != std::sregex_iterator(); ++it)
+                keys.insert(it->str());
+        }
+    }
+    return keys;
+}
+
+TEST(LanguageFiles, ATextCarriesAtMostOneAccessKeyAndAMessageOrTipNone)
+{
+    for (LanguageFile const& file : language_files()) {
+        SCOPED_TRACE(file.name);
+        int keyed = 0;
+        for (std::string const& key : file.keys) {
+            int const keys = access_keys_in(text_of(file, key));
+            EXPECT_LE(keys, 1) << key << "=" << text_of(file, key);
+            keyed += keys;
+        }
+        EXPECT_GT(keyed, 10) << "the controls carry their access keys";
+        std::string const sources = file.folder + "/../../" + (std::string(file.name) == "Zorvel" ? "station" : "accesspoint");
+        std::set<std::string> const messages = keys_shown_as_messages(sources);
+        EXPECT_GT(messages.size(), 10u) << sources;
+        for (std::string const& key : messages)
+            if (std::find(file.keys.begin(), file.keys.end(), key) != file.keys.end()) {
+                EXPECT_EQ(access_keys_in(text_of(file, key)), 0) << key << " is shown in a message or a tip";
+            }
     }
 }
 

@@ -43,6 +43,7 @@ station_add_program_test(station_window_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/tests/ap_detail_e2e_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/config_window_build_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/tests/config_window_access_keys_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/config_window_keys_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/config_window_labels_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/config_window_layout_test.cpp

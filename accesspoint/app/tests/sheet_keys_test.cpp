@@ -6,8 +6,13 @@
 
 #include "accesspoint/pages/ConfigPage.h"
 #include "accesspoint/pages/VxPropSheet.h"
+#include "platform/display/x11/tests/AccessKeySweep.h"
 #include "platform/display/x11/tests/TabSweep.h"
 #include "platform/user/InputDriver.h"
+#include "tests/DialogCatalogue.h"
+
+#include <set>
+
 
 using namespace hotvane;
 using hotvane::testing::HotvaneAppHarness;
@@ -66,4 +71,35 @@ TEST_F(HotvaneAppHarness, TabGoesRoundEverySheetPage)
         EXPECT_NE(::GetFocus(), auto_gi);
     });
     run();
+}
+
+// On every page of the sheet (each page of the dialog catalogue), no two visible controls (the
+// sheet's buttons and tabs, the page's controls) share an access key.
+TEST_F(HotvaneAppHarness, NoTwoControlsOfASheetPageShareAnAccessKey)
+{
+    std::set<int> shown;
+    on_running([&](CHideDlg& dialog) {
+        advance(2000);
+        ASSERT_TRUE(dialog.sheet_open());
+        CVxPropSheet* const sheet = dialog.sheet();
+        for (int page = 0; page < sheet->GetPageCount(); ++page) {
+            sheet->SetActivePage(page);
+            settle();
+            CPropertyPage* const active = sheet->GetActivePage();
+            ASSERT_NE(active, nullptr);
+            shown.insert(static_cast<int>(active->m_nIDTemplate));
+            SCOPED_TRACE(active->m_nIDTemplate);
+            for (std::string const& shared : access_key_sweep::shared_keys(sheet->m_hWnd))
+                ADD_FAILURE() << shared;
+        }
+        sheet->SetActivePage(&sheet->m_pageConfig);
+        settle();
+        EXPECT_TRUE(access_key_sweep::keys_in(sheet->m_hWnd).count('a')) << "the configuration page's Apply has its key";
+    });
+    run();
+    for (auto const& d : dialog_catalogue::dialogs()) {
+        if (d.program == dialog_catalogue::Program::AccessPoint && d.opening == dialog_catalogue::Opening::PageButton) {
+            EXPECT_TRUE(shown.count(d.template_id)) << d.what << " was not shown";
+        }
+    }
 }

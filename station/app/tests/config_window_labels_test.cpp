@@ -34,10 +34,11 @@ protected:
 
 }
 
-// A page button wraps its label at word breaks below its icon. At the button font's 20-pixel
-// cell, these single words are wider than a 41-unit slot even in the face the window names
-// ("Advanced" takes some 74 pixels of Trebuchet MS at that size, the slot 61): no face of
-// about the same metrics fits them, so they are listed, and no other label may join them.
+// A page button wraps its label (its access key underlined, not drawn as "&") at word breaks
+// below its icon. At the button font's 20-pixel cell, these single words are wider than a
+// 41-unit slot even in the face the window names ("Advanced" takes some 74 pixels of
+// Trebuchet MS at that size, the slot 61): no face of about the same metrics fits them, so
+// they are listed, and no other label may join them.
 // FIXME: "network" is a pixel too wide (63 in 62) at the 18-pixel size the 20-pixel cell
 // rounds to, whose cell is 21 pixels high.
 TEST_F(ConfigWindowLabelsTest, PageButtonLabelsFitTheirButtonAsItWrapsThem)
@@ -57,7 +58,7 @@ TEST_F(ConfigWindowLabelsTest, PageButtonLabelsFitTheirButtonAsItWrapsThem)
             SIZE wrapped {};
             extent_in(button->m_hWnd, text, client.Width(), &lines, &wrapped);
             bool const fits = wrapped.cx <= client.Width() && wrapped.cy <= client.Height() - kPageIcon;
-            if (!text.empty() && !fits && !wider_than_a_slot.count(text))
+            if (!text.empty() && !fits && !wider_than_a_slot.count(drawn(text)))
                 misfits.push_back({ text, kind, client.Width(), wrapped.cx });
         }
         EXPECT_TRUE(misfits.empty()) << describe(misfits);

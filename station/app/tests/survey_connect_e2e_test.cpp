@@ -10,6 +10,7 @@
 
 #include "ConnectionHarness.h"
 #include "platform/display/Snapshots.h"
+#include "platform/user/InputDriver.h"
 #include "station/app/HideDlg.h"
 #include "station/core/AuthStatusRing.h"
 #include "station/core/ConfigWindowMessages.h"
@@ -244,6 +245,28 @@ TEST_F(SurveyConnectRun, AtticIsJoinedThroughTheHiddenNetworkPrompt)
         EXPECT_EQ(window.current_sub_dialog(), CVxUI2008Dlg::SUB_LINK_STATUS);
         ASSERT_EQ(ProfileCatcher::caught().size(), 2u);
         EXPECT_EQ(ProfileCatcher::caught()[1].bBssid, 0u) << "a hidden network goes by its name";
+        EXPECT_TRUE(run_until([] { return connected_to("Attic"); }, 3000));
+    });
+}
+
+// By keys alone: the prompt opens with the focus in its field; the name typed and Return
+// join the network, as its OK does.
+TEST_F(SurveyConnectRun, AtticIsJoinedByItsNameAndReturn)
+{
+    with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        CPageSiteSurveyDlg& page = *window.site_survey_page();
+        window.ToggleExpand();
+        wait_for_rows(page);
+        ProfileCatcher::install();
+        CHiddenSsidDlg& prompt = *window.m_pHiddenSsidDlg;
+        connect(page, "", "11");
+        ASSERT_EQ(window.current_sub_dialog(), CVxUI2008Dlg::SUB_HIDDEN_SSID);
+        ASSERT_EQ(::GetFocus(), prompt.GetDlgItem(CHiddenSsidDlg::IDC_SSID)->m_hWnd);
+        ASSERT_TRUE(platform::user::input::type_text("Attic"));
+        platform::user::input::tap_key(VK_RETURN);
+        settle();
+        EXPECT_EQ(window.current_sub_dialog(), CVxUI2008Dlg::SUB_LINK_STATUS);
+        ASSERT_EQ(ProfileCatcher::caught().size(), 1u);
         EXPECT_TRUE(run_until([] { return connected_to("Attic"); }, 3000));
     });
 }

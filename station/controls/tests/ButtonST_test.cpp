@@ -495,11 +495,14 @@ TEST_F(ButtonSTTest, CheckAndRadioIconsShowTheCheckState)
 }
 
 // The caption underlines its access key only while the keyboard cues show the access keys
-// (ODS_NOACCEL from the window's state), as after the user pressed Alt.
+// (ODS_NOACCEL from the window's state), as after the user pressed Alt; hidden, "&Connect"
+// draws exactly as "Connect", with no "&" of its own.
 TEST_F(ButtonSTTest, AccessKeyUnderlineFollowsTheKeyboardCues)
 {
     CButtonST b;
+    CButtonST plain_button;
     HWND hwnd = button(b, BS_PUSHBUTTON, "&Connect");
+    HWND plain = button(plain_button, BS_PUSHBUTTON, "Connect", 201, { 10, 50, 110, 80 });
     auto caption_pixels = [&] {
         int n = 0;
         for (int y = 0; y < 30; ++y)
@@ -507,12 +510,22 @@ TEST_F(ButtonSTTest, AccessKeyUnderlineFollowsTheKeyboardCues)
                 n += pixel(hwnd, x, y) == kSlot[3];
         return n;
     };
-    SendMessage(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL), 0);
+    auto alike = [&] {
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 100; ++x)
+                if (pixel(hwnd, x, y) != pixel(plain, x, y))
+                    return false;
+        return true;
+    };
+    for (HWND h : { hwnd, plain })
+        SendMessage(h, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL | UISF_HIDEFOCUS), 0);
     pump();
     int const hidden = caption_pixels();
+    EXPECT_TRUE(alike()) << "no \"&\" and no underline while the cues hide them";
     SendMessage(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
     pump();
     int const shown = caption_pixels();
     EXPECT_GT(hidden, 0);
     EXPECT_GT(shown, hidden) << "the underline under C";
+    EXPECT_FALSE(alike());
 }
