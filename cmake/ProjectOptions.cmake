@@ -81,6 +81,11 @@ if(ZORVEL_SANITIZE)
     list(JOIN ZORVEL_SANITIZE "," _zorvel_san)
     add_compile_options(-fsanitize=${_zorvel_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${_zorvel_san})
+    # The sanitizers' executables are not position-independent: a test binary or program holds
+    # millions of relocations (the sanitizers' global tables among them), which the dynamic loader
+    # applied at every start and which took half of a test's start-up time; the suite starts a
+    # sanitized process thousands of times. Libraries stay position-independent.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
     if("address" IN_LIST ZORVEL_SANITIZE)
         add_library(zorvel_sanitizer_options OBJECT ${CMAKE_CURRENT_LIST_DIR}/SanitizerOptions.cpp)
         set_target_properties(zorvel_sanitizer_options PROPERTIES UNITY_BUILD OFF)
@@ -143,10 +148,8 @@ function(zorvel_add_test)
     # not once per test file: most of a test file's compile time went there.
     target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <string> <vector> <memory>
         <functional> <filesystem>)
-    # Test files keep their own translation units: their fixtures and helpers live in anonymous
-    # namespaces under names other test files of the binary use too.
-    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-        UNITY_BUILD OFF)
+    set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    _zorvel_test_unity(${T_NAME} ${T_SOURCES})
     # An empty value would swallow the next property's name, so only given ones are listed.
     set(properties ENVIRONMENT "ZORVEL_TEST=1")
     if(T_LABELS)
@@ -163,6 +166,54 @@ function(zorvel_add_test)
         set_property(GLOBAL APPEND PROPERTY ZORVEL_THREADED_TESTS ${T_NAME})
     endif()
 endfunction()
+
+# Test files compile in batches too, but only with files whose namespace-level names (the
+# fixtures and helpers of their anonymous namespaces) they do not share: the grouping is read
+# from the files at each configure (scripts/test-unity-groups.py); a file that fits no group, or
+# every test file when Python is missing, compiles on its own. A batch of test files takes a
+# quarter of the time its files take one by one: most of each went to the code of GoogleTest's
+# and the standard library's templates, now made once per batch. The groups are made when the
+# build is configured: a name added since that a batch neighbour declares too shows as a
+# redefinition until the build is configured again.
+find_package(Python3 COMPONENTS Interpreter QUIET)
+function(_zorvel_test_unity target)
+    if(NOT ZORVEL_UNITY_BUILD OR NOT Python3_Interpreter_FOUND)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # A fixture in an anonymous namespace is the base of each test's class; in a batch, its
+        # file is no longer the main file, which GCC warns of.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+    set(files)
+    foreach(source IN LISTS ARGN)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE
+            OUTPUT_VARIABLE absolute)
+        list(APPEND files ${absolute})
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY ZORVEL_TEST_UNITY_ARGS -- ${target} ${files})
+endfunction()
+
+function(_zorvel_test_unity_groups)
+    get_property(args GLOBAL PROPERTY ZORVEL_TEST_UNITY_ARGS)
+    if(NOT args)
+        return()
+    endif()
+    list(REMOVE_AT args 0)
+    set(out ${CMAKE_BINARY_DIR}/TestUnityGroups.cmake)
+    execute_process(COMMAND ${Python3_EXECUTABLE}
+        ${CMAKE_SOURCE_DIR}/scripts/test-unity-groups.py ${out} 8 ${args}
+        RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "scripts/test-unity-groups.py failed")
+    endif()
+    include(${out})
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${CMAKE_SOURCE_DIR}/scripts/test-unity-groups.py)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zorvel_test_unity_groups)
 
 function(_zorvel_threaded_tests_target)
     get_property(tests GLOBAL PROPERTY ZORVEL_THREADED_TESTS)

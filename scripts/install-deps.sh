@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang lld
+    # groups the test files into batches when the build is configured
+    python3
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreetype-dev libfontconfig-dev libpng-dev libssl-dev
     # the faces the font substitution table draws in place of the ones the programs name

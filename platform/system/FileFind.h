@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/system/FileAttributes.h"
+#include "platform/system/Kernel.h"
 #include "platform/user/Types.h"
 
 struct WIN32_FIND_DATAA {
@@ -24,7 +25,6 @@ struct WIN32_FIND_DATAA {
 using WIN32_FIND_DATA = WIN32_FIND_DATAA;
 using LPWIN32_FIND_DATA = WIN32_FIND_DATAA*;
 
-constexpr DWORD ERROR_NO_MORE_FILES = 18;
 
 extern "C" {
 

@@ -5,6 +5,7 @@
 // asks a registered domain controller instead of the network.
 #pragma once
 
+#include "platform/system/FileAttributes.h"
 #include "platform/system/Locale.h"
 #include "platform/user/Types.h"
 
@@ -79,7 +80,6 @@ struct DOMAIN_CONTROLLER_INFOA {
 constexpr DWORD GENERIC_READ = 0x80000000;
 constexpr DWORD FILE_SHARE_READ = 0x00000001;
 constexpr DWORD OPEN_EXISTING = 3;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD ERROR_BAD_NETPATH = 53;
 
 struct SECURITY_ATTRIBUTES;
