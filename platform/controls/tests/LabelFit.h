@@ -11,6 +11,7 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/TabMessages.h"
 #include "platform/controls/common/ListView.h"
+#include "platform/gdi/Text.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
