@@ -7,9 +7,11 @@
 #include "platform/controls/common/CommonControls.h"
 #include "platform/controls/common/Header.h"
 #include "platform/controls/common/ListView.h"
+#include "platform/gdi/Text.h"
 #include "platform/user/Input.h"
 #include "platform/user/WindowCore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -55,6 +57,54 @@ std::string text_of(HWND hwnd)
     return text.data();
 }
 
+// The text as the control draws it: a button or a static that takes "&" as an access-key mark
+// draws "&&" as "&" and drops a single "&".
+std::string drawn_text(HWND hwnd, std::string const& text)
+{
+    std::string const name = class_of(hwnd);
+    auto const style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    bool const prefixes = name == "Button" || (name == "Static" && !(style & SS_NOPREFIX));
+    if (!prefixes)
+        return text;
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// The width in pixels the control's text needs in the control's own font: its widest line.
+// 0 for a top-level window (its frame draws the title) and for a window with no text.
+int needed_width(HWND hwnd, std::string const& text)
+{
+    if (text.empty() || !(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
+        return 0;
+    HDC dc = GetDC(hwnd);
+    if (!dc)
+        return 0;
+    auto font = reinterpret_cast<HFONT>(SendMessage(hwnd, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    int widest = 0;
+    std::string const shown = drawn_text(hwnd, text);
+    for (size_t start = 0; start <= shown.size();) {
+        size_t end = shown.find('\n', start);
+        if (end == std::string::npos)
+            end = shown.size();
+        std::string line = shown.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        SIZE size {};
+        GetTextExtentPoint32(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+        start = end + 1;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return widest;
+}
+
 std::string window_line(HWND hwnd, int depth)
 {
     RECT r {};
@@ -66,7 +116,10 @@ std::string window_line(HWND hwnd, int depth)
         static_cast<long>(r.left), static_cast<long>(r.top), static_cast<long>(r.right),
         static_cast<long>(r.bottom), IsWindowVisible(hwnd) ? 'V' : 'v', IsWindowEnabled(hwnd) ? 'E' : 'e',
         GetFocus() == hwnd ? 'F' : 'f');
-    return head + escaped_line(text_of(hwnd)) + "\n";
+    std::string const text = text_of(hwnd);
+    // A secret edit's width would tell the key's letters apart: it gives none.
+    int const needed = IsEditSecret(hwnd) ? 0 : needed_width(hwnd, text);
+    return head + escaped_line(text) + "\t" + std::to_string(needed) + "\n";
 }
 
 std::string item_line(HWND hwnd, int row, bool selected, std::vector<std::string> const& cells)

@@ -2,14 +2,17 @@
 // shows and click a control by its rectangle. One line per window or item, fields separated
 // by a tab; texts have "\n", "\t" and "\\" escaped, so a line never breaks:
 //
-//   window <depth> <handle> <class> <id> <left>,<top>,<right>,<bottom> <state> <text>
+//   window <depth> <handle> <class> <id> <left>,<top>,<right>,<bottom> <state> <text> <needed>
 //   item <handle> <row> <selected> <column 0 text> <column 1 text> ...
 //
 // <depth> is 0 for a top-level window and one more for each parent; windows follow in tree
 // order (top-level windows top of the z-order first, children in z-order below their
 // parent). <handle> is hexadecimal ("0x..."), <id> the control id in decimal (0 for top-level
 // windows), the rectangle in screen coordinates. <state> is three letters: V or v (visible,
-// counting its parents), E or e (enabled), F or f (has the keyboard focus). List views, list
+// counting its parents), E or e (enabled), F or f (has the keyboard focus). <needed> is the
+// width in pixels the control's text takes in the control's own font, as the control draws it
+// (a button's or static's "&" marks left out), its widest line for a text of several lines;
+// 0 for a top-level window, a window without text and a secret edit. List views, list
 // boxes, combo boxes and tab controls follow their window line with one item line per row
 // or tab: <selected> is 1 or 0, and a list view gives every column of its row. A secret
 // edit (one that holds a key or a password: see MarkEditSecret) gives one "*" per byte of

@@ -83,6 +83,9 @@ public:
     HICON hover_icon() const { return m_hover_icon.handle; }
     HICON rest_icon() const { return m_rest_icon.handle; }
     station::controls::ButtonToolTip const& tool_tip() const { return m_tool_tip; }
+    // Where DrawItem puts the caption of the button at rest, in client coordinates: the client
+    // area less the room its icon takes. The caption wraps at word breaks within it.
+    CRect caption_room() const;
 
     // [SECTION] Fields the main window and the tab host keep on their page buttons
     BOOL m_bLeftAlignedText {};

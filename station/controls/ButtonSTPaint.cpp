@@ -92,6 +92,16 @@ CRect CButtonST::image_rect(BOOL has_caption, CRect const& item, CRect& caption,
     }
 }
 
+CRect CButtonST::caption_room() const
+{
+    CRect item;
+    ::GetClientRect(m_hWnd, &item);
+    CRect caption = item;
+    if (m_hover_icon.handle)
+        image_rect(::GetWindowTextLength(m_hWnd) > 0, item, caption, icon_for_state(FALSE));
+    return caption;
+}
+
 void CButtonST::PlaceIconImage(CDC* dc, BOOL has_caption, CRect const& item, CRect& caption, BOOL pressed, BOOL disabled)
 {
     Icon const& icon = icon_for_state(pressed);

@@ -16,6 +16,7 @@
 #include "platform/controls/tests/LabelFit.h"
 #include "platform/display/tests/SnapshotReader.h"
 #include "platform/gdi/FontCache.h"
+#include "tests/FitAllowances.h"
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ using platform::display::testing::Shown;
 using platform::controls::testing::describe;
 using platform::controls::testing::list_misfits;
 using platform::controls::testing::misfits_under;
+using fit_allowances::unlisted;
 
 namespace {
 
@@ -36,9 +38,6 @@ using BD = CBlockAckDialogBase;
 
 constexpr int kEventList = 1107;
 constexpr char const* kLaptop = "02-30-00-00-00-01";
-// The 5 GHz region list names each channel of the region (up to 24 of them): no field holds
-// that, and the region's number leads the text; its texts are not judged for fit.
-constexpr int kRegion5GHz = CP::IDC_REGION_A;
 
 Shown look(std::string const& step)
 {
@@ -141,7 +140,7 @@ TEST_F(HotvaneConfigRun, ConfigurationSecurityBlockAckAndAccessControl)
         choose(item(config, CP::IDC_CHANNEL), "11");
         Shown shown = look("configuration");
         EXPECT_EQ(shown.texts[CP::IDC_SSID], "Harbour AP");
-        EXPECT_EQ(describe(misfits_under(config.m_hWnd, { kRegion5GHz })), "");
+        EXPECT_EQ(describe(unlisted(misfits_under(config.m_hWnd))), "");
         click(item(config, CP::IDC_APPLY));
         advance(2000);
         EXPECT_TRUE(box_texts().empty());
@@ -168,7 +167,7 @@ TEST_F(HotvaneConfigRun, ConfigurationSecurityBlockAckAndAccessControl)
             EXPECT_TRUE(::IsWindowVisible(d)) << "a refused key keeps the dialog open";
             look("security-dialog");
             // Each text fits its control: the keys' labels beside their radio buttons' boxes too.
-            EXPECT_EQ(describe(misfits_under(d)), "");
+            EXPECT_EQ(describe(unlisted(misfits_under(d))), "");
             type(item(d, SD::IDC_PSK), "harbour-key");
             ::SendMessage(d, WM_COMMAND, IDOK, 0);
             platform::testing::pump_until_idle();
@@ -208,7 +207,7 @@ TEST_F(HotvaneConfigRun, ConfigurationSecurityBlockAckAndAccessControl)
             choose(item(d, BD::IDC_TID), "3");
             type(item(d, BD::IDC_WINDOW), "64");
             look("block-ack-add");
-            EXPECT_EQ(describe(misfits_under(d)), "");
+            EXPECT_EQ(describe(unlisted(misfits_under(d))), "");
             ::SendMessage(d, WM_COMMAND, IDOK, 0);
             platform::testing::pump_until_idle();
         });
@@ -220,10 +219,10 @@ TEST_F(HotvaneConfigRun, ConfigurationSecurityBlockAckAndAccessControl)
         ASSERT_EQ(originated.size(), 1u);
         EXPECT_EQ(originated[0], (std::vector<std::string> { kLaptop, "-", "-", "-", "64", "-", "-", "-", "-" }));
         // The address and the column titles fit their columns.
-        EXPECT_EQ(describe(list_misfits(item(blockack, BP::IDC_ORIGINATOR_LIST))), "");
+        EXPECT_EQ(describe(unlisted(list_misfits(item(blockack, BP::IDC_ORIGINATOR_LIST)))), "");
         on_dialog("Delete Block Ack", [&](HWND d) {
             look("block-ack-delete");
-            EXPECT_EQ(describe(misfits_under(d)), "");
+            EXPECT_EQ(describe(unlisted(misfits_under(d))), "");
             ::SendMessage(d, WM_COMMAND, IDCANCEL, 0);
         });
         click(item(blockack, BP::IDC_ORIGINATOR_DELETE));
@@ -347,13 +346,13 @@ void HotvaneConfigRun::expect_page_texts_fit(std::string const& font_file)
             sheet->SetActivePage(index);
             advance(1000);
             CPropertyPage* const page = sheet->GetPage(index);
-            EXPECT_EQ(describe(misfits_under(page->m_hWnd, { kRegion5GHz })), "") << page->caption().str();
+            EXPECT_EQ(describe(unlisted(misfits_under(page->m_hWnd))), "") << page->caption().str();
         }
         std::vector<std::pair<int, std::string>> samples { { 0, kLaptop } };
         for (int column = 1; column <= 8; ++column)
             samples.emplace_back(column, "64");
         for (int id : { BP::IDC_ORIGINATOR_LIST, BP::IDC_RECIPIENT_LIST })
-            EXPECT_EQ(describe(list_misfits(item(sheet->m_pageBlockAck, id), samples)), "") << id;
+            EXPECT_EQ(describe(unlisted(list_misfits(item(sheet->m_pageBlockAck, id), samples))), "") << id;
     });
     run();
 }

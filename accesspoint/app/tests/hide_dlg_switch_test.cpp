@@ -3,7 +3,9 @@
 // VxSwap double receives and the trace shows.
 #include "HotvaneAppHarness.h"
 
+#include "platform/gdi/FontCache.h"
 #include "platform/system/DebugOutput.h"
+#include "tests/FitAllowances.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -126,6 +128,24 @@ TEST_F(SwitchTest, StationModeHandsTheAdapterToVxSwap)
                                "\"Vexlor 802.11n USB Wireless LAN Card\""));
     EXPECT_EQ(swap_arguments(), (std::vector<std::string> { "OFF", "Zorvel", "Hotvane", "My Folder", "Say \"hi\" now",
                                     "Vexlor 802.11n USB Wireless LAN Card" }));
+}
+
+// The prompt's texts fit where they are drawn (its explanation, the SSID and key labels, the
+// buttons), in the faces a user's machine draws and in the pinned test font.
+TEST_F(SwitchTest, APClientPromptTextsFit)
+{
+    for (std::string const& font : { std::string(), std::string(ACCESSPOINT_TEST_FONT) }) {
+        SCOPED_TRACE(font.empty() ? "the user's faces" : font);
+        platform::gdi::pin_font_file(font);
+        std::string misfits = "the prompt did not open";
+        on_dialog("Extended AP Settings", [&](HWND prompt) {
+            misfits = platform::controls::testing::describe(fit_allowances::unlisted(platform::controls::testing::misfits_under(prompt)));
+            ::PostMessage(prompt, WM_COMMAND, IDCANCEL, 0);
+        });
+        on_running([&](CHideDlg& dialog) { dialog.SendMessage(WM_COMMAND, ID_TRAY_SWITCH_APCLIENT); });
+        run({ "-s" });
+        EXPECT_EQ(misfits, "");
+    }
 }
 
 TEST_F(SwitchTest, APClientWithAnEmptyRecordAsksFirst)

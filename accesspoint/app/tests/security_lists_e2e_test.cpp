@@ -9,6 +9,8 @@
 #include "accesspoint/pages/AuthSecuDlg.h"
 #include "accesspoint/pages/ConfigPage.h"
 #include "platform/display/tests/SnapshotReader.h"
+#include "platform/gdi/FontCache.h"
+#include "tests/FitAllowances.h"
 
 #include <algorithm>
 
@@ -197,6 +199,39 @@ TEST_P(HotvaneSecurityLists, FollowTheOptionFileAndTheAdapter)
 
 INSTANTIATE_TEST_SUITE_P(Files, HotvaneSecurityLists, ::testing::ValuesIn(kListCases),
     [](auto const& info) { return std::string(info.param.name); });
+
+// In every authentication and encryption the dialog offers (an adapter without 802.11n is
+// offered all), WEP with its keys and its two-line hint included, each text the dialog shows
+// fits where it is drawn: in the faces a user's machine draws and in the pinned test font.
+TEST_F(HotvaneSecurityRun, EveryStateShowsItsTextsWhole)
+{
+    world(ready_world("11n = 0\n"));
+    Offer const offer = offer_for(true, true);
+    for (std::string const& font : { std::string(), std::string(ACCESSPOINT_TEST_FONT) }) {
+        SCOPED_TRACE(font.empty() ? "the user's faces" : font);
+        platform::gdi::pin_font_file(font);
+        std::string misfits;
+        int states = 0;
+        on_running([&](CHideDlg& dialog) {
+            advance(2000);
+            ASSERT_TRUE(dialog.sheet_open());
+            in_security_dialog(*dialog.sheet(), [&](HWND d) {
+                for (auto const& [mode, ciphers] : offer.encryption) {
+                    choose(item(d, SD::IDC_AUTH), mode);
+                    for (std::string const& cipher : ciphers) {
+                        choose(item(d, SD::IDC_ENCRYPTION), cipher);
+                        ++states;
+                        for (auto const& m : fit_allowances::unlisted(platform::controls::testing::misfits_under(d)))
+                            misfits += mode + ", " + cipher + ": " + platform::controls::testing::describe({ m });
+                    }
+                }
+            });
+        });
+        run();
+        EXPECT_EQ(states, 8);
+        EXPECT_EQ(misfits, "");
+    }
+}
 
 // The shipped file on an 802.11n adapter: Shared Key with a 10-digit WEP key, then WPA2-PSK with
 // both ciphers, each applied, served, and joined by the station given its key only.

@@ -4,6 +4,7 @@
 #include "PagesFixture.h"
 
 #include "platform/display/Snapshots.h"
+#include "platform/display/tests/SnapshotReader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -34,7 +35,7 @@ std::string control_text(std::string const& tree, int id)
     std::string const field = "\tStatic\t" + std::to_string(id) + "\t";
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("window\t", 0) == 0 && line.find(field) != std::string::npos)
-            return line.substr(line.rfind('\t') + 1);
+            return platform::display::testing::split_fields(line).at(7);
     return "(none)";
 }
 

@@ -1,15 +1,23 @@
-// Whether the texts of a dialog's controls fit them, measured with the drawing module's text
-// extent in each control's own font: the texts of buttons, check boxes, radio buttons, group
-// boxes, statics and the choice a drop-down list shows, and the headers and cells of a report
-// list. The programs' label tests
-// use it over their pages, in the pinned test font and in the faces a user's machine draws.
+// Whether the texts of a dialog's controls fit them, measured as the controls draw them, with
+// the drawing module's text extent in each control's own font: the texts of buttons, check
+// boxes, radio buttons, group boxes and statics (a single line no taller than its control,
+// wrapped lines within it), every item of a drop-down list in the field that shows the
+// choice, a tab control's captions within its width, owner-drawn buttons in the room their
+// drawing leaves (the program says where, see OwnerDrawnRoom), and the headers and cells of
+// a report list. The programs' label tests use it over their dialogs, in the pinned test font
+// and in the faces a user's machine draws.
 #pragma once
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/TabMessages.h"
 #include "platform/controls/common/ListView.h"
+#include "platform/gdi/Text.h"
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <climits>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +40,9 @@ struct Misfit {
     int id;
     int width;
     int needed;
+    // The text is taller than its control (`width` and `needed` are then heights).
+    bool too_tall {};
+    HWND window {};
 };
 
 inline std::string text_of(HWND hwnd)
@@ -84,59 +95,125 @@ inline std::string drawn(std::string text)
     return out;
 }
 
-// Whether a standard control's text fits; adds it to `misfits` when not. A multi-line button
-// and a wrapping static fit when their wrapped lines do (a word alone wider than the control
-// does not).
-inline void check_control(HWND hwnd, std::vector<Misfit>& misfits)
+// Where an owner-drawn control draws its text, in its client coordinates: the rectangle its
+// drawing leaves the caption, in which it wraps the text at word breaks and clips it; nothing
+// for a control that draws no text this check judges. Owner-drawn controls are a program's own
+// classes, so the program's tests say where each of theirs draws.
+using OwnerDrawnRoom = std::function<std::optional<RECT>(HWND)>;
+
+// Whether `text`, wrapped at word breaks as DrawText breaks it, fits `room` (a word alone
+// wider than the room does not); adds a misfit when not.
+inline void check_wrapped(HWND hwnd, std::string const& text, RECT const& room, std::vector<Misfit>& misfits)
 {
-    std::string const text = drawn(text_of(hwnd));
-    if (text.empty() || text.find('\n') != std::string::npos)
-        return;
+    int const width = int(room.right - room.left);
+    int const height = int(room.bottom - room.top);
+    int lines = 0;
+    SIZE wrapped {};
+    extent_in(hwnd, text, width, &lines, &wrapped);
+    if (wrapped.cx > width)
+        misfits.push_back({ text, GetDlgCtrlID(hwnd), width, int(wrapped.cx), false, hwnd });
+    else if (wrapped.cy > height)
+        misfits.push_back({ text, GetDlgCtrlID(hwnd), height, int(wrapped.cy), true, hwnd });
+}
+
+// Whether one line of `text` fits `width` x `height`; adds a misfit when not.
+inline void check_line(HWND hwnd, std::string const& text, int width, int height, std::vector<Misfit>& misfits)
+{
+    SIZE const size = extent_in(hwnd, text, 0, nullptr);
+    if (size.cx > width)
+        misfits.push_back({ text, GetDlgCtrlID(hwnd), width, int(size.cx), false, hwnd });
+    else if (size.cy > height)
+        misfits.push_back({ text, GetDlgCtrlID(hwnd), height, int(size.cy), true, hwnd });
+}
+
+inline std::vector<std::string> combo_items(HWND combo)
+{
+    std::vector<std::string> items;
+    int const count = int(SendMessage(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[512] {};
+        if (SendMessage(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) < LRESULT(sizeof text))
+            SendMessage(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        items.emplace_back(text);
+    }
+    return items;
+}
+
+// Whether a control's texts fit it; adds each that does not to `misfits`. A control that is
+// hidden itself is not judged (its page may be: a hidden page's controls are). A multi-line
+// button and a wrapping static fit when their wrapped lines do; a single line fits when it is
+// no wider and no taller than the room its control leaves it. A drop-down list is judged by
+// every item it may show, a tab control by its captions, which line up from its left edge
+// and must end within it.
+inline void check_control(HWND hwnd, std::vector<Misfit>& misfits, OwnerDrawnRoom const& owner_drawn = {})
+{
     std::string const cls = class_of(hwnd);
     auto const style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    // A control hidden in this state draws nothing; a hidden page's controls are judged.
+    if (!(style & WS_VISIBLE))
+        return;
     RECT client {};
     GetClientRect(hwnd, &client);
     int const width = client.right;
     int const height = client.bottom;
-    int room = width;
-    if (cls == "Button") {
-        DWORD const kind = style & 0xF;
-        if (kind == BS_OWNERDRAW)
-            return;
-        bool const box = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON
-            || kind == BS_AUTORADIOBUTTON || kind == BS_3STATE || kind == BS_AUTO3STATE;
-        room -= kind == BS_GROUPBOX ? kGroupIndent : box ? kCheckBox : kButtonFrame;
-        if (style & BS_MULTILINE) {
-            int lines = 0;
-            SIZE wrapped {};
-            SIZE const size = extent_in(hwnd, text, room, &lines, &wrapped);
-            if (lines * size.cy > height || wrapped.cx > room)
-                misfits.push_back({ text, GetDlgCtrlID(hwnd), width, std::max(lines * size.cy, int(wrapped.cx)) });
-            return;
+    if (cls == "SysTabControl32") {
+        int const tabs = int(SendMessage(hwnd, TCM_GETITEMCOUNT, 0, 0));
+        for (int tab = 0; tab < tabs; ++tab) {
+            char text[256] {};
+            TCITEM item {};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            RECT r {};
+            SendMessage(hwnd, TCM_GETITEM, WPARAM(tab), reinterpret_cast<LPARAM>(&item));
+            SendMessage(hwnd, TCM_GETITEMRECT, WPARAM(tab), reinterpret_cast<LPARAM>(&r));
+            if (r.right > width)
+                misfits.push_back({ drawn(text), GetDlgCtrlID(hwnd), int(width - r.left), int(r.right - r.left), false, hwnd });
         }
-    } else if (cls == "Static") {
-        DWORD const kind = style & SS_TYPEMASK;
-        if (kind != SS_LEFT && kind != SS_CENTER && kind != SS_RIGHT && kind != SS_LEFTNOWORDWRAP && kind != SS_SIMPLE)
-            return;
-        if (kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT) {
-            int lines = 0;
-            SIZE const size = extent_in(hwnd, text, width, &lines);
-            if (lines * size.cy > std::max(height, int(size.cy)))
-                misfits.push_back({ text, GetDlgCtrlID(hwnd), width, size.cx });
-            return;
-        }
-    } else if (cls == "ComboBox") {
+        return;
+    }
+    if (cls == "ComboBox") {
         // A drop-down list shows its choice in the field left of the arrow button, inside
         // the sunken edge, 3 pixels in; an owner-drawn one draws its own.
         if ((style & 0x3) != CBS_DROPDOWNLIST || (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)))
             return;
-        room -= kComboEdges + GetSystemMetrics(SM_CXVSCROLL);
-    } else {
+        int const room = width - kComboEdges - GetSystemMetrics(SM_CXVSCROLL);
+        for (std::string const& item : combo_items(hwnd))
+            if (!item.empty() && extent_in(hwnd, item, 0, nullptr).cx > room)
+                misfits.push_back({ item, GetDlgCtrlID(hwnd), room, int(extent_in(hwnd, item, 0, nullptr).cx), false, hwnd });
         return;
     }
-    SIZE const size = extent_in(hwnd, text, 0, nullptr);
-    if (size.cx > room)
-        misfits.push_back({ text, GetDlgCtrlID(hwnd), room, size.cx });
+    std::string const text = drawn(text_of(hwnd));
+    if (text.empty())
+        return;
+    if (cls == "Button") {
+        DWORD const kind = style & 0xF;
+        if (kind == BS_OWNERDRAW) {
+            std::optional<RECT> const room = owner_drawn ? owner_drawn(hwnd) : std::nullopt;
+            if (room)
+                check_wrapped(hwnd, text, *room, misfits);
+            return;
+        }
+        bool const box = kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON
+            || kind == BS_AUTORADIOBUTTON || kind == BS_3STATE || kind == BS_AUTO3STATE;
+        int const room = width - (kind == BS_GROUPBOX ? kGroupIndent : box ? kCheckBox : kButtonFrame);
+        if (style & BS_MULTILINE)
+            check_wrapped(hwnd, text, RECT { 0, 0, room, height }, misfits);
+        else if (text.find('\n') != std::string::npos)
+            return;
+        else if (kind != BS_GROUPBOX)
+            check_line(hwnd, text, room, height, misfits);
+        else
+            check_line(hwnd, text, room, INT_MAX, misfits);
+        return;
+    }
+    if (cls == "Static") {
+        DWORD const kind = style & SS_TYPEMASK;
+        if (kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT)
+            check_wrapped(hwnd, text, client, misfits);
+        else if ((kind == SS_LEFTNOWORDWRAP || kind == SS_SIMPLE) && text.find('\n') == std::string::npos)
+            check_line(hwnd, text, width, height, misfits);
+    }
 }
 
 inline BOOL collect_child(HWND hwnd, LPARAM list)
@@ -154,12 +231,12 @@ inline std::vector<HWND> children_of(HWND parent)
 }
 
 // The misfits among them, but for the controls with the ids in `unjudged`.
-inline std::vector<Misfit> misfits_under(HWND parent, std::set<int> const& unjudged = {})
+inline std::vector<Misfit> misfits_under(HWND parent, std::set<int> const& unjudged = {}, OwnerDrawnRoom const& owner_drawn = {})
 {
     std::vector<Misfit> misfits;
     for (HWND hwnd : children_of(parent))
         if (!unjudged.count(GetDlgCtrlID(hwnd)))
-            check_control(hwnd, misfits);
+            check_control(hwnd, misfits, owner_drawn);
     return misfits;
 }
 
@@ -197,7 +274,7 @@ inline std::vector<Misfit> crowded_statics_under(HWND parent)
             RECT const o = rect_in_parent(other);
             bool const same_line = o.top < r.bottom && r.top < o.bottom;
             if (same_line && o.left >= r.right && end + kTextGap > o.left)
-                misfits.push_back({ text, GetDlgCtrlID(hwnd), int(o.left - r.left), int(wrapped.cx) + kTextGap });
+                misfits.push_back({ text, GetDlgCtrlID(hwnd), int(o.left - r.left), int(wrapped.cx) + kTextGap, false, hwnd });
         }
     }
     return misfits;
@@ -213,7 +290,7 @@ inline std::vector<Misfit> list_misfits(HWND list, std::vector<std::pair<int, st
         int const width = int(SendMessage(list, LVM_GETCOLUMNWIDTH, WPARAM(column), 0));
         int const needed = int(extent_in(list, text, 0, nullptr).cx) + inset;
         if (!text.empty() && needed > width)
-            misfits.push_back({ text, id, width, needed });
+            misfits.push_back({ text, id, width, needed, false, list });
     };
     int const rows = int(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
     for (int column = 0;; ++column) {
@@ -244,8 +321,8 @@ inline std::string describe(std::vector<Misfit> const& misfits)
 {
     std::string out;
     for (Misfit const& m : misfits)
-        out += "\"" + m.text + "\" (id " + std::to_string(m.id) + "): room " + std::to_string(m.width) + ", needs "
-            + std::to_string(m.needed) + "\n";
+        out += "\"" + m.text + "\" (id " + std::to_string(m.id) + "): " + (m.too_tall ? "height " : "room ")
+            + std::to_string(m.width) + ", needs " + std::to_string(m.needed) + "\n";
     return out;
 }
 

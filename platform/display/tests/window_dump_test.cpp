@@ -11,6 +11,7 @@
 #include "platform/user/Input.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,14 @@ protected:
         std::snprintf(text, sizeof(text), "%p", static_cast<void*>(hwnd));
         return text;
     }
+
+    // The last field of a window's dump line: the width its text needs.
+    static int needed(HWND hwnd)
+    {
+        std::string const line = dump_window(hwnd, 1);
+        std::string const first = line.substr(0, line.find('\n'));
+        return std::atoi(first.substr(first.rfind('\t') + 1).c_str());
+    }
 };
 
 }
@@ -88,16 +97,16 @@ TEST_F(WindowDumpTest, SmallDialogWithAListAndItsItems)
     // The list view's header is a child of its own and comes right after it.
     HWND header = GetWindow(list, GW_CHILD);
     ASSERT_NE(header, nullptr);
-    std::string expected = "window\t0\t" + h(top) + "\tDisplayTestWindow\t0\t100,50,300,250\tVEf\tSurvey\\tnow\n"
-        + "window\t1\t" + h(button) + "\tButton\t1164\t110,60,180,80\tVef\tRe&scan\n"
-        + "window\t1\t" + h(list) + "\tSysListView32\t1160\t110,90,290,190\tVEf\t\n"
+    std::string expected = "window\t0\t" + h(top) + "\tDisplayTestWindow\t0\t100,50,300,250\tVEf\tSurvey\\tnow\t0\n"
+        + "window\t1\t" + h(button) + "\tButton\t1164\t110,60,180,80\tVef\tRe&scan\t" + std::to_string(needed(button)) + "\n"
+        + "window\t1\t" + h(list) + "\tSysListView32\t1160\t110,90,290,190\tVEf\t\t0\n"
         + "item\t" + h(list) + "\t0\t0\tCorner Cafe\t6\n"
         + "item\t" + h(list) + "\t1\t1\tHome\\\\Net\t\n";
     std::string dump = dump_window_tree();
     ASSERT_EQ(dump.substr(0, expected.size()), expected);
     std::string rest = dump.substr(expected.size());
     EXPECT_EQ(rest.substr(0, rest.find('\n') + 1).rfind("window\t2\t" + h(header) + "\t", 0), 0u) << rest;
-    EXPECT_NE(rest.find("window\t1\t" + h(box) + "\tListBox\t1200\t110,200,190,240\tVEF\t\n"
+    EXPECT_NE(rest.find("window\t1\t" + h(box) + "\tListBox\t1200\t110,200,190,240\tVEF\t\t0\n"
                   + "item\t" + h(box) + "\t0\t1\tone\n" + "item\t" + h(box) + "\t1\t0\ttwo\n"),
         std::string::npos)
         << rest;
@@ -107,7 +116,7 @@ TEST_F(WindowDumpTest, HiddenParentsMakeTheirChildrenInvisible)
 {
     HWND top = make_top("hidden", { 0, 0, 50, 50 }, WS_POPUP);
     HWND button = child(top, "Button", "OK", 0, 1, { 0, 0, 10, 10 });
-    EXPECT_NE(dump_window(button, 1).find("\tvEf\tOK\n"), std::string::npos);
+    EXPECT_NE(dump_window(button, 1).find("\tvEf\tOK\t" + std::to_string(needed(button)) + "\n"), std::string::npos);
 }
 
 // The program's last look survives its tear-down: the windows are written while they still
@@ -138,7 +147,7 @@ TEST_F(WindowDumpTest, SessionKeepsTheLastLookWhenWindowsGoAtExit)
     std::ifstream tree_file(folder + "/windows.txt");
     std::stringstream tree;
     tree << tree_file.rdbuf();
-    EXPECT_NE(tree.str().find("\tDisplayTestWindow\t0\t0,0,20,20\tVEf\tMain\n"), std::string::npos) << tree.str();
+    EXPECT_NE(tree.str().find("\tDisplayTestWindow\t0\t0,0,20,20\tVEf\tMain\t0\n"), std::string::npos) << tree.str();
     std::filesystem::remove_all(folder);
 }
 
@@ -179,7 +188,11 @@ TEST_F(WindowDumpTest, SecretEditsShowOneStarPerByte)
 
             std::string line = dump_window(edit, 1);
             std::string shown = c.secret ? std::string(key.size(), '*') : key;
-            EXPECT_EQ(line.substr(line.rfind('\t') + 1), shown + "\n");
+            std::string const fields = line.substr(line.rfind("\tVEf\t") + 4);
+            EXPECT_EQ(fields.substr(0, fields.rfind('\t') + 1), "\t" + shown + "\t");
+            if (c.secret || key.empty()) {
+                EXPECT_EQ(needed(edit), 0) << "a secret's width would tell its letters apart";
+            }
             EXPECT_EQ(IsEditSecret(edit), c.secret ? TRUE : FALSE);
             char text[128] {};
             EXPECT_EQ(GetWindowText(edit, text, sizeof(text)), static_cast<int>(key.size()));
@@ -190,5 +203,27 @@ TEST_F(WindowDumpTest, SecretEditsShowOneStarPerByte)
     HWND button = child(top, "Button", "Key", 0, 1, { 0, 0, 10, 10 });
     EXPECT_FALSE(MarkEditSecret(button));
     EXPECT_FALSE(IsEditSecret(button));
-    EXPECT_NE(dump_window(button, 1).find("\tKey\n"), std::string::npos);
+    EXPECT_NE(dump_window(button, 1).find("\tKey\t" + std::to_string(needed(button)) + "\n"), std::string::npos);
+}
+
+// The width a control's text needs is that of the text as the control draws it, in its own
+// font: a button drops its access-key mark, a static of several lines needs its widest line,
+// a static that shows "&" keeps it; a top-level window and a control without text need none.
+TEST_F(WindowDumpTest, EachControlGivesTheWidthItsDrawnTextNeeds)
+{
+    HWND top = make_top("Widths", { 0, 0, 400, 300 });
+    auto make = [&](LPCSTR cls, LPCSTR text, DWORD style = 0) { return child(top, cls, text, style, 1, { 0, 0, 300, 40 }); };
+    int const rescan = needed(make("Button", "Rescan"));
+    EXPECT_GT(rescan, 0);
+    EXPECT_EQ(needed(make("Button", "Re&scan")), rescan);
+    EXPECT_GT(needed(make("Button", "Rescan now")), rescan);
+    EXPECT_EQ(needed(make("Static", "Re&scan")), rescan);
+    EXPECT_EQ(needed(make("Static", "Re\nRescan\nRes")), rescan);
+    EXPECT_GT(needed(make("Static", "Re&scan", SS_NOPREFIX)), rescan);
+    EXPECT_EQ(needed(make("Static", "")), 0);
+    EXPECT_EQ(needed(top), 0);
+    HWND secret = make("Edit", "");
+    MarkEditSecret(secret);
+    SetWindowText(secret, "Rescan");
+    EXPECT_EQ(needed(secret), 0);
 }

@@ -5,6 +5,7 @@
 // A network wlansim adds shows in the network list at the next Add. The store is read with
 // `wlansim profiles`, what the windows show from the snapshot's window tree; the PNGs of both
 // tabs and of the pop-up stay beside the test ("profile_editor_run/<step>").
+#include "LabelFitStation.h"
 #include "PageRunHarness.h"
 #include "Wlansim.h"
 
@@ -171,8 +172,9 @@ protected:
             EXPECT_LE(fit::extent_in(mode, caption, 0, nullptr).cx, caption_room(mode)) << caption;
         HWND const cipher = ::GetDlgItem(auth.m_hWnd, Auth::IDC_CIPHER);
         EXPECT_LE(fit::extent_in(cipher, "TKIP-MFP", 0, nullptr).cx, caption_room(cipher));
-        EXPECT_EQ(fit::describe(fit::misfits_under(editor.m_pPageSystemConfigDlg->m_hWnd)), "");
-        EXPECT_EQ(fit::describe(fit::misfits_under(auth.m_hWnd)), "");
+        namespace open = station::testing::fit;
+        EXPECT_EQ(fit::describe(open::unexpected(open::misfits_under(editor.m_pPageSystemConfigDlg->m_hWnd))), "");
+        EXPECT_EQ(fit::describe(open::unexpected(open::misfits_under(auth.m_hWnd))), "");
     }
     bool connected_in_tray(std::string const& ssid)
     {

@@ -61,7 +61,8 @@ std::vector<std::string> split(std::string const& line)
 }
 
 // The windows.txt line of the visible control `id` of class `cls` (other dialogs reuse ids),
-// split at its tabs: window, depth, handle, class, id, rectangle, state, text. Empty if none.
+// split at its tabs: window, depth, handle, class, id, rectangle, state, text, the width the
+// text needs. Empty if none.
 std::vector<std::string> window_fields(std::string const& tree, char const* cls, int id)
 {
     std::istringstream lines(tree);
@@ -373,11 +374,11 @@ TEST_F(OlderSystemRun, TheProgressWindowListsTheLinesUpToOk)
         for (char const* line : { "Starting network connection...", "PEAP Authenticating ...", "Wireless client is authenticated." })
             EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end()) << line;
         auto const card = window_fields(tree, "Static", CAuthenStatusDlg::IDC_CARDNAME);
-        ASSERT_FALSE(card.empty());
-        EXPECT_EQ(card.back(), G_UiStr.IDS_STATIC_CARDNAME + " Simulated Wireless LAN Adapter");
+        ASSERT_GT(card.size(), 7u);
+        EXPECT_EQ(card[7], G_UiStr.IDS_STATIC_CARDNAME + " Simulated Wireless LAN Adapter");
         auto const profile = window_fields(tree, "Static", CAuthenStatusDlg::IDC_PROFILENAME);
-        ASSERT_FALSE(profile.empty());
-        EXPECT_NE(profile.back().find("Work"), std::string::npos) << profile.back();
+        ASSERT_GT(profile.size(), 7u);
+        EXPECT_NE(profile[7].find("Work"), std::string::npos) << profile[7];
         // The checks after the authentication end with "OK": link status comes back.
         EXPECT_TRUE(run_until([&] { return window.current_sub_dialog() == CVxUI2008Dlg::SUB_LINK_STATUS; }, 30000));
         EXPECT_TRUE(listed("Access remote file is succeed."));

@@ -9,6 +9,7 @@
 #include "Wlansim.h"
 
 #include "platform/display/Snapshots.h"
+#include "platform/display/tests/SnapshotReader.h"
 #include "platform/system/FileDialog.h"
 #include "platform/system/FileDialogModel.h"
 #include "station/app/HideDlg.h"
@@ -49,7 +50,7 @@ std::string dumped_text(std::string const& tree, HWND hwnd)
     std::istringstream lines(tree);
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("window\t", 0) == 0 && line.find(handle) != std::string::npos)
-            return line.substr(line.rfind('\t') + 1);
+            return platform::display::testing::split_fields(line).at(7);
     return "<not dumped>";
 }
 

@@ -441,9 +441,12 @@ TEST_F(ProfileEditorTest, SnapshotsOfTheTabsAndTheKeyHint)
     auto shows_text = [](CWnd& page, std::string const& text) {
         std::istringstream lines(platform::display::dump_window(page.m_hWnd));
         for (std::string line; std::getline(lines, line);) {
+            // "... <state> <text> <needed>": the text lies between the state's tab and the last.
             std::size_t const state = line.find("\tV");
-            if (line.rfind("window\t", 0) == 0 && state != std::string::npos && line.substr(line.rfind('\t') + 1) == text
-                && line.find('\t', state + 1) == line.rfind('\t'))
+            std::size_t const from = state == std::string::npos ? state : line.find('\t', state + 1);
+            std::size_t const to = line.rfind('\t');
+            if (line.rfind("window\t", 0) == 0 && from != std::string::npos && from < to
+                && line.substr(from + 1, to - from - 1) == text)
                 return true;
         }
         return false;
