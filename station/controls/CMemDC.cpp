@@ -13,14 +13,44 @@ CMemDC::CMemDC(CDC* dc, CRect const* rect, bool copy_screen, bool use_palette)
         ::GetClipBox(*dc, &clip);
         m_rect = clip;
     }
+    begin(nullptr, copy_screen);
+}
+
+CMemDC::CMemDC(CDC* dc, CRect const& rect, CBitmap& kept, bool copy_screen)
+    : m_pDC(dc)
+    , m_rect(rect)
+{
+    begin(&kept, copy_screen);
+}
+
+namespace {
+
+// Whether a bitmap kept from an earlier paint serves a rectangle of this size on `dc`.
+bool fits(CBitmap const& kept, CDC* dc, CSize size)
+{
+    BITMAP info {};
+    if (!kept.m_hObject || !kept.GetBitmap(&info))
+        return false;
+    return info.bmWidth == size.cx && info.bmHeight == size.cy && info.bmBitsPixel == dc->GetDeviceCaps(BITSPIXEL);
+}
+
+}
+
+void CMemDC::begin(CBitmap* kept, bool copy_screen)
+{
+    CDC* const dc = m_pDC;
+    CBitmap& bitmap = kept ? *kept : m_bitmap;
+    bool const reuse = kept && fits(*kept, dc, m_rect.Size());
+    if (kept && !reuse)
+        kept->DeleteObject();
     // This platform has no printer DCs: every target gets the off-screen bitmap.
-    if (!CreateCompatibleDC(dc) || !m_bitmap.CreateCompatibleBitmap(dc, m_rect.Width(), m_rect.Height())) {
+    if (!CreateCompatibleDC(dc) || (!reuse && !bitmap.CreateCompatibleBitmap(dc, m_rect.Width(), m_rect.Height()))) {
         DeleteDC();
         Attach(*dc);
         return;
     }
     m_bMemDC = true;
-    m_oldBitmap = SelectObject(static_cast<HGDIOBJ>(m_bitmap.m_hObject));
+    m_oldBitmap = SelectObject(static_cast<HGDIOBJ>(bitmap.m_hObject));
     SetWindowOrgEx(m_hDC, m_rect.left, m_rect.top, nullptr);
     if (copy_screen)
         ::BitBlt(m_hDC, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), *dc, m_rect.left, m_rect.top, SRCCOPY);

@@ -3,6 +3,10 @@
 // destruction the bitmap is copied to the target (through a palette built from the bitmap on
 // palette devices when asked). With "copy screen" the target's pixels are copied in first,
 // for drawing that does not cover the whole rectangle.
+//
+// A control that paints many frames of one size may keep the bitmap: it is made again only
+// when the rectangle's size or the target's colour depth changed. The caller then draws every
+// pixel of the rectangle each time (or asks for "copy screen"), as the last frame stays in it.
 #pragma once
 
 #include "platform/framework/Afx.h"
@@ -11,6 +15,7 @@ class CMemDC : public CDC {
 public:
     // `rect` null: the target's clip box.
     CMemDC(CDC* dc, CRect const* rect = nullptr, bool copy_screen = false, bool use_palette = false);
+    CMemDC(CDC* dc, CRect const& rect, CBitmap& kept, bool copy_screen = false);
     ~CMemDC() override;
 
     CMemDC* operator->() { return this; }
@@ -19,6 +24,7 @@ public:
     bool is_memory() const { return m_bMemDC; }
 
 private:
+    void begin(CBitmap* kept, bool copy_screen);
     void copy_back();
 
     CDC* m_pDC;

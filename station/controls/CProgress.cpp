@@ -168,7 +168,7 @@ void CProgress::Draw(CDC* dc, CRect const& rect)
         dc->SelectClipRgn(&moved);
     }
     {
-        CMemDC memory(dc, &rect, !m_pbrBk && m_clrBk == CLR_INVALID);
+        CMemDC memory(dc, rect, m_offscreen, !m_pbrBk && m_clrBk == CLR_INVALID);
         if (m_pbrBk)
             memory.FillRect(&rect, m_pbrBk);
         else if (m_clrBk != CLR_INVALID)

@@ -109,4 +109,6 @@ protected:
     CRgn m_rgnClip;
     int m_nPos {};
     int m_nGradientShift {};
+    // The off-screen bitmap of the last paint; every paint covers it whole.
+    CBitmap m_offscreen;
 };

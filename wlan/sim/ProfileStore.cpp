@@ -4,6 +4,7 @@
 #include "platform/system/ReadFile.h"
 #include "wlan/profile/ProfileFields.h"
 #include "wlan/sim/Store.h"
+#include "wlan/sim/StoredProfiles.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,19 +44,13 @@ auto by_name(std::string_view name)
 
 }
 
-std::vector<WLANPROFILE> ProfileStore::profiles() const
-{
-    auto list = m_store.profiles();
-    for (auto& p : list)
-        profile::sanitise(p);
-    return list;
-}
+std::vector<WLANPROFILE> ProfileStore::profiles() const { return m_store.stored_profiles()->list(); }
 
 std::optional<WLANPROFILE> ProfileStore::find(std::string_view name) const
 {
-    auto const list = profiles();
-    auto it = std::find_if(list.begin(), list.end(), by_name(name));
-    return it == list.end() ? std::nullopt : std::optional<WLANPROFILE>(*it);
+    auto const stored = m_store.stored_profiles();
+    WLANPROFILE const* found = stored->find(name);
+    return found ? std::optional<WLANPROFILE>(*found) : std::nullopt;
 }
 
 std::string ProfileStore::active_name() const

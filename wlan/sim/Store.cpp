@@ -5,6 +5,7 @@
 #include "platform/system/ReadFile.h"
 #include "platform/system/TextSplit.h"
 #include "wlan/sim/LiveSequence.h"
+#include "wlan/sim/StoredProfiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -143,6 +144,7 @@ std::string Store::default_folder()
 
 Store::Store(std::string folder)
     : m_folder(std::move(folder))
+    , m_profiles_cache(std::make_shared<StoredProfilesCache>())
 {
     make_folders(m_folder);
     remove_stale_temporaries(m_folder);
@@ -259,6 +261,10 @@ std::vector<WLANPROFILE> Store::profiles() const
     std::memcpy(out.data(), bytes->data(), bytes->size());
     return out;
 }
+
+std::shared_ptr<StoredProfiles const> Store::stored_profiles() const { return m_profiles_cache->get(*this); }
+
+std::uint64_t Store::profile_parses() const { return m_profiles_cache->parses(); }
 
 bool Store::save_profiles(std::vector<WLANPROFILE> const& profiles)
 {

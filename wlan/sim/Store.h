@@ -16,11 +16,15 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace wlan::sim {
+
+class StoredProfiles;
+class StoredProfilesCache;
 
 // Writes `bytes` to a temporary file beside `target`, flushes it and renames it over the target,
 // so the target is either its old or its new content. The temporary ("<target>.tmp.<pid>.<random>")
@@ -95,6 +99,10 @@ public:
     // Profiles in their stored order; a file whose size is not a multiple of the record is
     // ignored as a whole.
     std::vector<WLANPROFILE> profiles() const;
+    // The same, sanitised and indexed by name; parsed again only when the file changed.
+    std::shared_ptr<StoredProfiles const> stored_profiles() const;
+    // How often stored_profiles() parsed the file; tests count them.
+    std::uint64_t profile_parses() const;
     bool save_profiles(std::vector<WLANPROFILE> const& profiles);
 
     // Called after the temporary file is complete and before it replaces the old one; tests
@@ -113,6 +121,7 @@ private:
     std::function<void()> m_before_rename;
     std::function<void()> m_after_journal;
     WaitLimit m_wait_limit;
+    std::shared_ptr<StoredProfilesCache> m_profiles_cache;
 };
 
 // The store's write lock, held while alive: an flock on "store.lock" in the folder, taken

@@ -38,3 +38,22 @@ TEST_F(MemDCTest, CopyScreenKeepsWhatItDoesNotDraw)
     EXPECT_EQ(canvas.at(3, 3), RGB(0, 0, 200));
     EXPECT_EQ(canvas.at(4, 4), RGB(0, 200, 0));
 }
+
+// A kept bitmap serves every paint of its size; a paint of another size gets one of that size,
+// which draws and copies back whole.
+TEST_F(MemDCTest, AKeptBitmapIsMadeAgainOnlyForAnotherSize)
+{
+    Canvas canvas(20, 10);
+    CBitmap kept;
+    auto const paint = [&](CRect const& rect, COLORREF colour) {
+        CMemDC memory(&canvas.dc, rect, kept);
+        memory.FillSolidRect(&rect, colour);
+        return static_cast<HBITMAP>(kept);
+    };
+    HBITMAP const first = paint(CRect(0, 0, 5, 5), RGB(200, 0, 0));
+    EXPECT_EQ(paint(CRect(5, 5, 10, 10), RGB(0, 200, 0)), first);
+    EXPECT_EQ(canvas.at(9, 9), RGB(0, 200, 0));
+    EXPECT_NE(paint(CRect(0, 0, 20, 10), RGB(0, 0, 200)), nullptr);
+    EXPECT_EQ(canvas.at(19, 9), RGB(0, 0, 200));
+    EXPECT_EQ(canvas.at(0, 0), RGB(0, 0, 200));
+}

@@ -303,3 +303,45 @@ TEST_F(ProgressTest, WindowPaintsThroughItsOwnDrawing)
     EXPECT_EQ(pixel(bar.m_hWnd, 10, 10), red);
     EXPECT_EQ(pixel(bar.m_hWnd, 30, 10), green);
 }
+
+// A bar painting frame after frame (its off-screen bitmap kept, its bands laid out once) gives
+// the pixels a bar painting its first frame gives: over the positions at the band edges of a
+// four-colour bar, every shift of the animation, both caption kinds and a change of size.
+TEST_F(ProgressTest, EveryFrameEqualsAFirstFrame)
+{
+    auto const set_up = [](CProgress& p, DWORD caption, int position, int shift) {
+        p.SetColors(4, RGB(200, 0, 0), RGB(220, 200, 0), RGB(0, 180, 0), RGB(0, 60, 200));
+        p.SetBkColor(RGB(40, 40, 40));
+        p.SetTextColor(RGB(255, 255, 255), RGB(250, 250, 0));
+        p.SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        p.SetCaptionFormat(caption == PBS_SHOW_TEXTONLY ? CString("-58 dBm") : CString("%d%%"), caption);
+        p.ModifyStyle(PBS_SHOW_TEXTONLY, caption);
+        p.SetPos(position);
+        p.set_gradient_shift(shift);
+    };
+    auto const pixels = [](Canvas const& canvas, int width, int height) {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                out.push_back(canvas.at(x, y));
+        return out;
+    };
+    CProgress steady;
+    for (CSize size : { CSize(60, 9), CSize(101, 14) }) {
+        for (DWORD caption : { DWORD(PBS_SHOW_PERCENT), DWORD(PBS_SHOW_TEXTONLY) }) {
+            for (int position : { 0, 34, 35, 69, 70, 100, 101 }) {
+                for (int shift = 0; shift < 100; shift += 7) {
+                    SCOPED_TRACE(std::to_string(size.cx) + " wide, caption " + std::to_string(caption) + ", position "
+                        + std::to_string(position) + ", shift " + std::to_string(shift));
+                    set_up(steady, caption, position, shift);
+                    CProgress first;
+                    set_up(first, caption, position, shift);
+                    Canvas a(size.cx, size.cy), b(size.cx, size.cy);
+                    steady.Draw(&a.dc, CRect(0, 0, size.cx, size.cy));
+                    first.Draw(&b.dc, CRect(0, 0, size.cx, size.cy));
+                    ASSERT_EQ(pixels(a, size.cx, size.cy), pixels(b, size.cx, size.cy));
+                }
+            }
+        }
+    }
+}

@@ -441,6 +441,10 @@ TEST_F(LibraryTest, ThreadWakesOnlyForTheWorldsEvents)
 // very next call, before the library's thread could have looked.
 TEST_F(LibraryTest, CallsOpenTheLiveLogOnlyAfterItWasWritten)
 {
+    // A runtime folder of its own: letters other programs of the user send about their logs
+    // must not count as reads of this one.
+    std::filesystem::create_directories(m_folder + "/run");
+    ::setenv("ZORVEL_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
     start();
     step(0);
     auto const reads = bind<unsigned long long (*)()>("VXSIM_LiveReads");
