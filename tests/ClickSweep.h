@@ -37,18 +37,6 @@ struct TreeWindow {
     std::string parent; // handle
 };
 
-// A control's text as it is drawn: each access key's "&" taken out, "&&" shown as "&".
-inline std::string drawn_text(std::string const& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size())
-            ++i;
-        out += text[i];
-    }
-    return out;
-}
-
 inline std::vector<TreeWindow> parse_tree(std::vector<std::string> const& lines)
 {
     std::vector<TreeWindow> windows;

@@ -34,6 +34,18 @@ namespace x11_program_testing {
 
 namespace fs = std::filesystem;
 
+// A control's text as it is drawn: each access key's "&" taken out, "&&" shown as "&".
+inline std::string drawn_text(std::string const& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
 // Bounds of waits for the program, generous: the program is a sanitized build on a machine that
 // may be running many tests at once, and a bound measures the machine as much as the program.
 constexpr int kDockTimeoutMs = 60000;

@@ -226,7 +226,7 @@ protected:
                 bool const linked = std::any_of(windows.begin(), windows.end(),
                     [](TreeWindow const& w) { return w.id == kNetworkType && w.visible && w.text == "Infrastructure"; });
                 bool const enabled = std::any_of(windows.begin(), windows.end(),
-                    [&](TreeWindow const& w) { return w.cls == "Button" && w.text == button && w.enabled; });
+                    [&](TreeWindow const& w) { return w.cls == "Button" && drawn_text(w.text) == button && w.enabled; });
                 return linked && enabled;
             },
             kWindowTimeoutMs);

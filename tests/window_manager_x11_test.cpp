@@ -52,7 +52,7 @@ protected:
             [](std::vector<std::string> const& lines) {
                 return std::any_of(lines.begin(), lines.end(), [](std::string const& line) {
                     auto const f = platform::display::testing::split_fields(line);
-                    return f.size() > 7 && f[0] == "window" && f[3] == "Button" && f[7] == kWmmButton && f[6].size() > 1
+                    return f.size() > 7 && f[0] == "window" && f[3] == "Button" && drawn_text(f[7]) == kWmmButton && f[6].size() > 1
                         && f[6][1] == 'e';
                 });
             },

@@ -123,7 +123,7 @@ protected:
     {
         auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
         auto const button = std::find_if(windows.begin(), windows.end(), [](TreeWindow const& w) {
-            return w.cls == "Button" && w.text == kProfilePageButton && w.visible && w.enabled;
+            return w.cls == "Button" && drawn_text(w.text) == kProfilePageButton && w.visible && w.enabled;
         });
         ASSERT_NE(button, windows.end()) << "no page button \"" << kProfilePageButton << "\"";
         press(*button);
