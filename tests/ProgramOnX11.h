@@ -34,7 +34,9 @@ namespace x11_program_testing {
 
 namespace fs = std::filesystem;
 
-// A control's text as it is drawn: each access key's "&" taken out, "&&" shown as "&".
+// A control's text as it is drawn: each access key's "&" taken out, "&&" shown as "&". The
+// programs' tests see them only through X and their files and link no platform library, so
+// this is a copy of platform::gdi::without_prefixes.
 inline std::string drawn_text(std::string const& text)
 {
     std::string out;

@@ -64,15 +64,7 @@ std::string drawn_text(HWND hwnd, std::string const& text)
     std::string const name = class_of(hwnd);
     auto const style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     bool const prefixes = name == "Button" || (name == "Static" && !(style & SS_NOPREFIX));
-    if (!prefixes)
-        return text;
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size())
-            ++i;
-        out += text[i];
-    }
-    return out;
+    return prefixes ? platform::gdi::without_prefixes(text) : text;
 }
 
 // The width in pixels the control's text needs in the control's own font: its widest line.

@@ -207,20 +207,6 @@ bool navigate(HWND root, HWND from, LRESULT code, MSG* msg)
     return true;
 }
 
-// The access key of a text: the character after a single "&" ("&&" shows one "&"), lower
-// case; 0 when it has none.
-char access_key_of(std::string const& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] != '&')
-            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
-        ++i;
-    }
-    return 0;
-}
-
 char access_key_of(HWND hwnd)
 {
     LRESULT const code = dlg_code(hwnd, nullptr);
@@ -231,7 +217,7 @@ char access_key_of(HWND hwnd)
         return 0;
     std::string text(static_cast<size_t>(length) + 1, '\0');
     text.resize(static_cast<size_t>(GetWindowText(hwnd, text.data(), length + 1)));
-    return access_key_of(text);
+    return platform::gdi::access_key_of(text);
 }
 
 // Alt+letter, or the letter alone when the focused control takes no characters: the next

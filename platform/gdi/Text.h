@@ -24,6 +24,9 @@
 
 #include "platform/gdi/Gdi.h"
 
+#include <string>
+#include <string_view>
+
 constexpr int LF_FACESIZE = 32;
 
 struct LOGFONT {
@@ -155,5 +158,14 @@ BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
 // `dx`, when given, holds the advance after each code point of the text.
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, RECT const* rect, LPCSTR text, UINT count, INT const* dx);
 int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
+
+}
+
+namespace platform::gdi {
+
+// A text as DrawText shows it with prefixes: a single "&" dropped, "&&" shown as "&".
+std::string without_prefixes(std::string_view text);
+// The access key a text gives: the character after a single "&", lower case; 0 for none.
+char access_key_of(std::string_view text);
 
 }

@@ -1,6 +1,7 @@
 // Forwarders of Text.h.
 #include "platform/gdi/TextLayout.h"
 
+#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -209,6 +210,33 @@ int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format)
     if (!d || !rect || !text)
         return 0;
     return draw_text(*d, text_of(text, count), *rect, format);
+}
+
+}
+
+namespace platform::gdi {
+
+std::string without_prefixes(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+char access_key_of(std::string_view text)
+{
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
 }
 
 }

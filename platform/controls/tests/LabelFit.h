@@ -84,15 +84,9 @@ inline SIZE extent_in(HWND hwnd, std::string const& text, int width, int* lines,
 }
 
 // Strips the mnemonic marks ("&Apply" draws "Apply").
-inline std::string drawn(std::string text)
+inline std::string drawn(std::string const& text)
 {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size())
-            ++i;
-        out += text[i];
-    }
-    return out;
+    return platform::gdi::without_prefixes(text);
 }
 
 // Where an owner-drawn control draws its text, in its client coordinates: the rectangle its

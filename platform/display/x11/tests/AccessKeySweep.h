@@ -9,6 +9,7 @@
 #pragma once
 
 #include "TabSweep.h"
+#include "platform/gdi/Text.h"
 
 #include <cctype>
 #include <map>
@@ -20,14 +21,7 @@ namespace access_key_sweep {
 // The key a text gives, lower case; 0 for none.
 inline char key_of(std::string const& text)
 {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] != '&')
-            return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
-        ++i;
-    }
-    return 0;
+    return platform::gdi::access_key_of(text);
 }
 
 inline std::string text_of(HWND hwnd)
