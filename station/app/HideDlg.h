@@ -138,8 +138,7 @@ public:
     DWORD m_dwPrevRx { 0 };
     // The modeless message dialog; while it shows, the tray menu greys its mode item.
     CMessageBoxDlg m_dlgMessage;
-    // FIXME: the diagnostics dialog comes with its own class; until then this is a plain
-    // dialog that the tray menu only asks whether it is shown.
+    // The self-diagnosis dialog, run modally from the tray menu.
     CDiagnosticDlg m_dlgDiagnostic;
     CVxUI2008Dlg* m_pVxUI { nullptr };
     WLANPROFILE* m_pProfData { nullptr };

@@ -36,8 +36,7 @@ LRESULT CHideDlg::OnScanFailed(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// FIXME: on systems 12 and later the radio going off also leaves the access point mode; that
-// comes with the mode-switching commands.
+// On systems 12 and later the radio going off also leaves access point client mode.
 LRESULT CHideDlg::OnTurnOffRadio(WPARAM, LPARAM)
 {
     TraceMsg(TRACE_STEP, "[Kivra] --> CHideDlg::OnTurnOffRadio\n");

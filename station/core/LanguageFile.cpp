@@ -1,6 +1,6 @@
 #include "station/core/LanguageFile.h"
 
-#include "platform/system/LocaleTable.h"
+#include "platform/system/Locale.h"
 #include "platform/system/Profile.h"
 #include "platform/user/Trace.h"
 
@@ -86,11 +86,9 @@ private:
 
 std::string system_language_digits()
 {
-    // FIXME: read GetLocaleInfo(LOCALE_SYSTEM_DEFAULT, LOCALE_ILANGUAGE) once the system
-    // services offer it; it maps the same locale names.
-    auto const id = platform::system::language_id_for_locale(platform::system::messages_locale_name());
-    char digits[8];
-    std::snprintf(digits, sizeof(digits), "%04X", unsigned(id));
+    char digits[8] = {};
+    if (GetLocaleInfo(LOCALE_SYSTEM_DEFAULT, LOCALE_ILANGUAGE, digits, sizeof(digits)) == 0)
+        return "0409";
     return digits;
 }
 
