@@ -135,33 +135,79 @@ if(ZORVEL_FUZZING)
     cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zorvel_fuzz_list)
 endif()
 
-# zorvel_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS threaded] [LOCK resource])
+# Registers the suites of a test binary with CTest once the binary is linked.
+function(_zorvel_test_suites target labels lock)
+    set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+    # A list in a command would become several arguments; the script splits at the commas.
+    string(REPLACE ";" "," labels "${labels}")
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
+            -D CTEST_FILE=${ctest_file} -D WORKING_DIR=${CMAKE_BINARY_DIR}/tests
+            -D TEST_LABELS=${labels} -D TEST_LOCK=${lock}
+            -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
+        BYPRODUCTS ${ctest_file}
+        VERBATIM)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+endfunction()
+
+# The precompiled header every test binary shares, made by a small executable of its own so
+# it is compiled as the test executables are (position-independent executable code, the same
+# warnings); -Winvalid-pch with warnings as errors stops a build where a binary could not use it.
+function(_zorvel_test_pch)
+    if(TARGET zorvel_test_pch)
+        return()
+    endif()
+    add_executable(zorvel_test_pch EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/TestPch.cpp)
+    target_link_libraries(zorvel_test_pch PRIVATE GTest::gtest GTest::gtest_main)
+    target_precompile_headers(zorvel_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <memory>
+        <functional> <filesystem>)
+    set_target_properties(zorvel_test_pch PROPERTIES UNITY_BUILD OFF)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(zorvel_test_pch PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()
+
+# zorvel_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS threaded] [LOCK resource]
+#                 [EACH_TEST])
 # Tests sharing a LOCK never run at the same time (they look at the user's running processes).
-# One GoogleTest binary per module, registered with CTest test by test. Tests labelled
-# "threaded" also run under ThreadSanitizer; the target `threaded_tests` builds only those
+# One GoogleTest binary per module, registered with CTest suite by suite (cmake/TestSuites.cmake),
+# or test by test, each in a process of its own, with EACH_TEST or the label e2e or x11: those
+# tests start programs, servers and window managers and run for tens of seconds each, so a suite
+# in one process would near the per-test time-out, and a process's start is a small part of
+# their time. Tests labelled "threaded" also run under ThreadSanitizer; the target `threaded_tests` builds only those
 # binaries (and what they need), so the ThreadSanitizer build skips the rest of the tree.
 function(zorvel_add_test)
-    cmake_parse_arguments(T "" "NAME;LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "EACH_TEST" "NAME;LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-    # GoogleTest's header and the standard headers every test uses are parsed once per binary,
-    # not once per test file: most of a test file's compile time went there.
-    target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <string> <vector> <memory>
-        <functional> <filesystem>)
+    # GoogleTest's header and the standard headers every test uses are parsed once per build,
+    # not once per test file or binary: most of a test file's compile time went there, and
+    # making the header again for each of sixty binaries took a fifth of the build.
+    _zorvel_test_pch()
+    target_precompile_headers(${T_NAME} REUSE_FROM zorvel_test_pch)
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     _zorvel_test_unity(${T_NAME} ${T_SOURCES})
     # An empty value would swallow the next property's name, so only given ones are listed.
     set(properties ENVIRONMENT "ZORVEL_TEST=1")
-    if(T_LABELS)
-        list(APPEND properties LABELS "${T_LABELS}")
-    endif()
     if(T_LOCK)
         list(APPEND properties RESOURCE_LOCK "${T_LOCK}")
     endif()
-    gtest_discover_tests(${T_NAME}
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-        PROPERTIES ${properties}
-        DISCOVERY_TIMEOUT 60)
+    if(T_EACH_TEST OR "e2e" IN_LIST T_LABELS OR "x11" IN_LIST T_LABELS)
+        gtest_discover_tests(${T_NAME}
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+            PROPERTIES ${properties}
+            DISCOVERY_TIMEOUT 60)
+        # The labels are given once the tests are listed: in the properties above, every label
+        # after the first would be read as a property's name.
+        if(T_LABELS)
+            set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake)
+            file(WRITE ${labels_file}
+                "set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS [==[${T_LABELS}]==])\n")
+            set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
+        endif()
+    else()
+        _zorvel_test_suites(${T_NAME} "${T_LABELS}" "${T_LOCK}")
+    endif()
     if("threaded" IN_LIST T_LABELS)
         set_property(GLOBAL APPEND PROPERTY ZORVEL_THREADED_TESTS ${T_NAME})
     endif()
