@@ -81,10 +81,13 @@ protected:
         if (!registered) {
             WNDCLASS wc {};
             wc.lpfnWndProc = tray_owner_proc;
-            wc.lpszClassName = "TrayOwner";
+            wc.lpszClassName = "BusTrayOwner";
             registered = RegisterClass(&wc) != 0;
         }
-        owner = CreateWindowEx(0, "TrayOwner", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        // Under a name of its own: a class of that name from another test would take the
+        // callbacks these tests look for.
+        ASSERT_TRUE(registered);
+        owner = CreateWindowEx(0, "BusTrayOwner", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
         sd_bus* bus = m_bus.client();
         ASSERT_NE(bus, nullptr);
@@ -407,7 +410,7 @@ protected:
 
 TEST_F(StatusNotifierMenuTest, APanelReadsTheMenuTheOwnerShowsWithoutOpeningIt)
 {
-    HWND active = CreateWindowEx(0, "TrayOwner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND active = CreateWindowEx(0, "BusTrayOwner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     SetActiveWindow(active);
     menu.foreground = owner;
 
