@@ -135,6 +135,16 @@ public:
         return r >= 0;
     }
 
+    // Scroll(delta, orientation), as a host calls it for the wheel on the icon.
+    bool scroll(Registration const& item, int delta, char const* orientation)
+    {
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        int r = sd_bus_call_method(m_bus, item.sender.c_str(), item.path.c_str(), item_interface, "Scroll", &error, nullptr,
+            "is", delta, orientation);
+        sd_bus_error_free(&error);
+        return r >= 0;
+    }
+
     bool has_owner(std::string const& name)
     {
         int has = 0;

@@ -217,6 +217,28 @@ TEST_F(StatusNotifierTest, ActivateIsADoubleClickAndContextMenuARightClick)
     }
 }
 
+// The programs handle neither a middle click nor the wheel on their icon: the host's calls are
+// answered, and the owner gets nothing.
+TEST_F(StatusNotifierTest, AMiddleClickOrTheWheelOnTheIconDoesNothing)
+{
+    ASSERT_TRUE(desktop->become_watcher());
+    start_tray();
+    show({ TrayIcon { owner, 7, tray_callback, icon_of(0x00CC2211), "Link is up" } });
+    ASSERT_TRUE(until([&] { return desktop->registered.size() == 1; }));
+    auto item = desktop->registered[0];
+    EXPECT_TRUE(desktop->call(item, "SecondaryActivate", 1200, 790));
+    EXPECT_TRUE(desktop->scroll(item, 120, "vertical"));
+    EXPECT_TRUE(desktop->scroll(item, -120, "horizontal"));
+    // Whatever the calls handed over was handed over before they were answered, so it runs
+    // before a marker handed over now.
+    bool marker = false;
+    platform::user::post_to_ui_thread([&] { marker = true; });
+    ASSERT_TRUE(until([&] { return marker; }));
+    platform::testing::pump_until_idle();
+    EXPECT_TRUE(g_mouse.empty());
+    EXPECT_TRUE(g_commands.empty());
+}
+
 // A host that asks for the menu again while it is open gets no second, nested menu: the open
 // menu holds the mouse capture, and the request is ignored as a second right click would be.
 TEST_F(StatusNotifierTest, AContextMenuRequestWhileTheMenuIsOpenIsIgnored)
