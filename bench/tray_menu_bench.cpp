@@ -2,20 +2,26 @@
 // on one idle Zorvel (default world, configuration window up) in the same run:
 // - BM_PanelAboutToShowAndGetLayout: a panel's AboutToShow(0), answered once the menu is
 //   captured on the user-interface thread, then GetLayout(0, -1, []) (the AboutToShow part
-//   reported beside the whole);
+//   reported beside the whole); the panel read the item's Menu property once, before;
 // - BM_OwnRightClickUntilMenuWindow: the icon's WM_RBUTTONDOWN until TrackPopupMenu has built
-//   its menu window (the menu hook runs then; it cancels the menu);
+//   its menu window (the menu hook runs then; it cancels the menu), and beside it until the X
+//   server has done what that asked of it;
 // - BM_BareBusCall: a Peer.Ping to the program's connection, for scale.
 // Each reports min, median and max of its rounds in microseconds. The panel is a double on a
 // private dbus-daemon, served by this thread between its rounds of the program's messages
-// without sleeping; the round trip's goal is at most 1.5 times the pop-up's. The screen is
-// headless, so the pop-up's menu window costs no server round trip.
+// without sleeping; the round trip's goal is at most 1.5 times the pop-up's. With $DISPLAY set
+// (run it under Xvfb) the program shows its windows through the X11 presenter, as it runs on a
+// desktop, so building the menu window costs what it costs there; without, the screen is
+// headless. The label says which.
 #include "bench/ProgramBench.h"
 
 #include "platform/controls/common/Menu.h"
 #include "platform/display/StatusNotifierTray.h"
 #include "platform/display/SystemTraySource.h"
 #include "platform/display/TraySource.h"
+#include "platform/display/x11/X11Display.h"
+#include "platform/display/x11/X11Presenter.h"
+#include "platform/gdi/FontCache.h"
 #include "platform/display/tests/TrayDouble.h"
 #include "platform/system/TrayModel.h"
 #include "platform/system/tests/PrivateBus.h"
@@ -32,6 +38,7 @@ using platform::system::testing::PrivateBus;
 using Clock = std::chrono::steady_clock;
 
 CHideDlg* g_dialog = nullptr;
+platform::display::x11::X11Display* g_x11 = nullptr; // null when headless
 display_test::TrayDouble* g_panel = nullptr;
 display_test::TrayDouble::Registration g_item;
 
@@ -92,9 +99,14 @@ BENCHMARK(BM_PanelAboutToShowAndGetLayout)->Unit(benchmark::kMicrosecond)->Itera
 void BM_OwnRightClickUntilMenuWindow(benchmark::State& state)
 {
     std::vector<double> rounds;
+    std::vector<double> on_server; // until the server has done what the menu asked of it
     Clock::time_point start;
     platform::commctrl::set_menu_hook([&](platform::commctrl::OpenMenu& menu) {
         rounds.push_back(micros_since(start));
+        if (g_x11) {
+            g_x11->sync_with_server();
+            on_server.push_back(micros_since(start));
+        }
         menu.cancel();
     });
     for (auto _ : state) {
@@ -105,7 +117,9 @@ void BM_OwnRightClickUntilMenuWindow(benchmark::State& state)
     platform::commctrl::set_menu_hook(nullptr);
     if (rounds.size() != static_cast<std::size_t>(state.iterations()))
         state.SkipWithError("not every click opened the menu");
+    state.SetLabel(g_x11 ? "x11" : "headless");
     report(state, std::move(rounds));
+    report(state, std::move(on_server), "on_server_");
 }
 BENCHMARK(BM_OwnRightClickUntilMenuWindow)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -157,11 +171,25 @@ int main(int argc, char** argv)
     }
     platform::display::set_tray_source(std::make_shared<platform::display::SystemTraySource>());
     platform::display::set_desktop_tray(tray);
+    if (char const* display = std::getenv("DISPLAY"); display && *display) {
+        auto presenter = platform::display::make_x11_presenter(display, error);
+        if (!presenter) {
+            std::fprintf(stderr, "no X11 presenter (%s)\n", error.c_str());
+            return 1;
+        }
+        g_x11 = static_cast<platform::display::x11::X11Display*>(presenter.get());
+        platform::gdi::preload_fonts();
+        platform::display::install_presenter(std::move(presenter));
+    }
     int const result = station::bench::run_program_benchmarks(argc, argv, default_world(), [&](CVxUI2008Dlg&) {
         g_dialog = g_pHideDlg;
         if (PrivateBus::until(panel.bus(), [&] { return !panel.registered.empty(); }))
             g_item = panel.registered.back();
     });
+    if (g_x11) {
+        platform::display::install_presenter(nullptr);
+        g_x11 = nullptr;
+    }
     platform::display::set_desktop_tray(nullptr);
     tray.reset();
     platform::display::set_tray_source(nullptr);

@@ -49,6 +49,8 @@ sd_bus_vtable const StatusNotifierItem::vtable[] = {
     SD_BUS_PROPERTY("Menu", "o", &StatusNotifierItem::get_menu, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_METHOD("Activate", "ii", "", &StatusNotifierItem::on_activate, 0),
     SD_BUS_METHOD("ContextMenu", "ii", "", &StatusNotifierItem::on_context_menu, 0),
+    SD_BUS_METHOD("SecondaryActivate", "ii", "", &StatusNotifierItem::on_ignored, 0),
+    SD_BUS_METHOD("Scroll", "is", "", &StatusNotifierItem::on_ignored, 0),
     SD_BUS_SIGNAL("NewIcon", "", 0),
     SD_BUS_SIGNAL("NewToolTip", "", 0),
     SD_BUS_VTABLE_END,
@@ -183,6 +185,11 @@ int StatusNotifierItem::on_context_menu(sd_bus_message* call, void* self, sd_bus
         for (UINT message : context_menu_messages())
             SendMessage(icon.owner, icon.callback_message, icon.id, static_cast<LPARAM>(message));
     });
+    return sd_bus_reply_method_return(call, "");
+}
+
+int StatusNotifierItem::on_ignored(sd_bus_message* call, void*, sd_bus_error*)
+{
     return sd_bus_reply_method_return(call, "");
 }
 

@@ -3,7 +3,8 @@
 // host's requests back to the icon's owner as the mouse messages of the platform's tray, so
 // that the programs' own handlers and owner-drawn menus run as they do for a click:
 // Activate as a double click, ContextMenu as a right click, at the screen point the host
-// gives. Its Menu property names the menu the owner shows for a right click, published
+// gives; a middle click (SecondaryActivate) and the wheel (Scroll) are answered and do
+// nothing, as the programs handle neither on their icon. Its Menu property names the menu the owner shows for a right click, published
 // beside it (DbusMenu) for hosts that show menus themselves. Bus thread only.
 #pragma once
 
@@ -54,6 +55,7 @@ private:
     static int get_menu(sd_bus*, char const*, char const*, char const*, sd_bus_message* reply, void* self, sd_bus_error*);
     static int on_activate(sd_bus_message* call, void* self, sd_bus_error* error);
     static int on_context_menu(sd_bus_message* call, void* self, sd_bus_error* error);
+    static int on_ignored(sd_bus_message* call, void* self, sd_bus_error* error);
     int deliver(sd_bus_message* call, std::vector<UINT> const& messages);
     void emit(char const* signal);
     void capture_menu(std::function<void(user::CapturedMenu)> done);

@@ -135,6 +135,16 @@ public:
         return r >= 0;
     }
 
+    // Scroll(delta, orientation), as a host calls it for the wheel on the icon.
+    bool scroll(Registration const& item, int delta, char const* orientation)
+    {
+        sd_bus_error error = SD_BUS_ERROR_NULL;
+        int r = sd_bus_call_method(m_bus, item.sender.c_str(), item.path.c_str(), item_interface, "Scroll", &error, nullptr,
+            "is", delta, orientation);
+        sd_bus_error_free(&error);
+        return r >= 0;
+    }
+
     bool has_owner(std::string const& name)
     {
         int has = 0;
@@ -150,14 +160,21 @@ public:
     }
 
     // [SECTION] Menu host
+    // The item's Menu property, read once per item as a panel does (the property is constant);
+    // "?" when it cannot be read.
     std::string menu_path(Registration const& item)
     {
+        std::string const key = item.sender + item.path;
+        if (auto known = m_menu_paths.find(key); known != m_menu_paths.end())
+            return known->second;
         sd_bus_message* reply = get(item, "Menu", "o");
         char const* path = nullptr;
         std::string out = "?";
         if (reply && sd_bus_message_read(reply, "o", &path) >= 0)
             out = path;
         sd_bus_message_unref(reply);
+        if (out != "?")
+            m_menu_paths.emplace(key, out);
         return out;
     }
 
@@ -326,6 +343,7 @@ private:
     static sd_bus_vtable const watcher_vtable[];
     sd_bus* m_bus;
     sd_bus_slot* m_watcher {};
+    std::map<std::string, std::string> m_menu_paths; // by the item's sender and path
 };
 
 inline sd_bus_vtable const TrayDouble::watcher_vtable[] = {

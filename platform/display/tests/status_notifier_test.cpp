@@ -81,10 +81,13 @@ protected:
         if (!registered) {
             WNDCLASS wc {};
             wc.lpfnWndProc = tray_owner_proc;
-            wc.lpszClassName = "TrayOwner";
+            wc.lpszClassName = "BusTrayOwner";
             registered = RegisterClass(&wc) != 0;
         }
-        owner = CreateWindowEx(0, "TrayOwner", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        // Under a name of its own: a class of that name from another test would take the
+        // callbacks these tests look for.
+        ASSERT_TRUE(registered);
+        owner = CreateWindowEx(0, "BusTrayOwner", "", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(owner, nullptr);
         sd_bus* bus = m_bus.client();
         ASSERT_NE(bus, nullptr);
@@ -212,6 +215,28 @@ TEST_F(StatusNotifierTest, ActivateIsADoubleClickAndContextMenuARightClick)
             EXPECT_EQ(g_mouse[i].cursor.y, c.at.y);
         }
     }
+}
+
+// The programs handle neither a middle click nor the wheel on their icon: the host's calls are
+// answered, and the owner gets nothing.
+TEST_F(StatusNotifierTest, AMiddleClickOrTheWheelOnTheIconDoesNothing)
+{
+    ASSERT_TRUE(desktop->become_watcher());
+    start_tray();
+    show({ TrayIcon { owner, 7, tray_callback, icon_of(0x00CC2211), "Link is up" } });
+    ASSERT_TRUE(until([&] { return desktop->registered.size() == 1; }));
+    auto item = desktop->registered[0];
+    EXPECT_TRUE(desktop->call(item, "SecondaryActivate", 1200, 790));
+    EXPECT_TRUE(desktop->scroll(item, 120, "vertical"));
+    EXPECT_TRUE(desktop->scroll(item, -120, "horizontal"));
+    // Whatever the calls handed over was handed over before they were answered, so it runs
+    // before a marker handed over now.
+    bool marker = false;
+    platform::user::post_to_ui_thread([&] { marker = true; });
+    ASSERT_TRUE(until([&] { return marker; }));
+    platform::testing::pump_until_idle();
+    EXPECT_TRUE(g_mouse.empty());
+    EXPECT_TRUE(g_commands.empty());
 }
 
 // A host that asks for the menu again while it is open gets no second, nested menu: the open
@@ -407,7 +432,7 @@ protected:
 
 TEST_F(StatusNotifierMenuTest, APanelReadsTheMenuTheOwnerShowsWithoutOpeningIt)
 {
-    HWND active = CreateWindowEx(0, "TrayOwner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    HWND active = CreateWindowEx(0, "BusTrayOwner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     SetActiveWindow(active);
     menu.foreground = owner;
 
