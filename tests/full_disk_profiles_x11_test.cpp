@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +139,11 @@ struct Case {
     char const* message;
 };
 
+void PrintTo(Case const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class FullDiskProfileAction : public FullDiskZorvel, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override
@@ -203,8 +209,8 @@ protected:
         ASSERT_TRUE(wait_for_control(kImportButton)) << "the profile page did not show\n" << trace();
     }
 
-    // The row of the profile list that names `name`, and whether it is selected; -1 when none does.
-    static int row_naming(std::vector<std::string> const& lines, std::string const& name, bool* selected = nullptr)
+    // The row of the profile list that names `name`; -1 when none does.
+    static int row_naming(std::vector<std::string> const& lines, std::string const& name)
     {
         std::string handle;
         for (auto const& line : lines) {
@@ -212,40 +218,51 @@ protected:
             if (f.size() > 6 && f[0] == "window")
                 handle = std::atoi(f[4].c_str()) == kProfileList && f[6][0] == 'V' ? f[2] : std::string();
             else if (f.size() > 4 && f[0] == "item" && !handle.empty() && f[1] == handle
-                && std::find(f.begin() + 4, f.end(), name) != f.end()) {
-                if (selected)
-                    *selected = f[3] == "1";
+                && std::find(f.begin() + 4, f.end(), name) != f.end())
                 return std::atoi(f[2].c_str());
-            }
         }
         return -1;
     }
 
-    // A press on the list's first row, then Down until the row naming `name` is the selected one.
+    // The row selected in the profile list of a dump's lines; -1 when none is.
+    static int selected_row(std::vector<std::string> const& lines)
+    {
+        std::string handle;
+        for (auto const& line : lines) {
+            auto const f = platform::display::testing::split_fields(line);
+            if (f.size() > 6 && f[0] == "window")
+                handle = std::atoi(f[4].c_str()) == kProfileList && f[6][0] == 'V' ? f[2] : std::string();
+            else if (f.size() > 4 && f[0] == "item" && !handle.empty() && f[1] == handle && f[3] == "1")
+                return std::atoi(f[2].c_str());
+        }
+        return -1;
+    }
+
+    // Waits, a fresh dump at a time, until the list's selected row is `row`.
+    bool wait_for_selected(int row)
+    {
+        return wait_for_tree_where([row](std::vector<std::string> const& lines) { return selected_row(lines) == row; },
+            kWindowTimeoutMs);
+    }
+
+    // A press on the list's first row, then Down to the row naming `name`, each step seen done
+    // before the next: a dump taken before the program took a key would show the row before.
     void select_row(std::string const& name)
     {
-        auto const all = windows();
+        auto const lines = tree_lines(kWindowTimeoutMs);
+        int const target = row_naming(lines, name);
+        ASSERT_GE(target, 0) << "no row " << name;
+        auto const all = parse_tree(lines);
         auto const list = find(all, kProfileList);
         ASSERT_TRUE(list);
         auto const header = std::find_if(all.begin(), all.end(), [&](TreeWindow const& w) { return w.parent == list->handle; });
         int const first_row_y = (header != all.end() ? header->rect[3] : list->rect[1]) + 4;
         ASSERT_TRUE(desktop->click_at(list->rect[0] + 12, first_row_y));
-        for (int step = 0; step < 8; ++step) {
-            bool selected = false;
-            std::vector<std::string> lines;
-            ASSERT_TRUE(wait_for_tree_where(
-                [&](std::vector<std::string> const& dump) {
-                    lines = dump;
-                    return row_naming(dump, name) >= 0;
-                },
-                kWindowTimeoutMs))
-                << "no row " << name;
-            row_naming(lines, name, &selected);
-            if (selected)
-                return;
+        ASSERT_TRUE(wait_for_selected(0)) << "the press did not select the first row";
+        for (int row = 1; row <= target; ++row) {
             ASSERT_TRUE(desktop->key_chord("Down"));
+            ASSERT_TRUE(wait_for_selected(row)) << "Down did not select row " << row;
         }
-        FAIL() << "the row " << name << " was never selected";
     }
 
     // The box showing `message`, once one does: its OK button.
