@@ -1,10 +1,11 @@
-// The station utility on a store whose disk is full, as its user meets it: Import, Delete and
-// the profile editor's OK, pressed with real input on a private X server, each show a box that
-// says what went wrong; the store keeps every byte it held, the program answers on, and once
-// the disk has room again the same action goes through. The disk is a small tmpfs of the
-// test's own (SmallDisk.h), filled after the store got its profiles; a double of the desktop
-// portal on a private bus plays the file chooser. The store is read with wlansim and as files.
-// The program is another process: every wait for it is bounded.
+// What the station utility's store refuses, its user is told, through the real input path on a
+// private X server: on a full disk Import, Delete and the profile editor's OK each show a box
+// that says so, the store keeps every byte it held, the program answers on, and once the disk
+// has room again the same action goes through; a profile file without a name is refused in
+// words of its own. The store is on a small tmpfs of the test's own (SmallDisk.h), filled by
+// the tests that need it full after it got its profiles; a double of the desktop portal on a
+// private bus plays the file chooser. The store is read with wlansim and as files. The
+// program is another process: every wait for it is bounded.
 #include "ClickSweep.h"
 
 #include "platform/display/tests/PortalDouble.h"
@@ -69,7 +70,7 @@ std::vector<std::string> names_of(std::map<std::string, std::string> const& file
     return names;
 }
 
-class FullDiskZorvel : public ProgramOnX11 {
+class ZorvelOnSmallDisk : public ProgramOnX11 {
 protected:
     void SetUp() override
     {
@@ -122,44 +123,6 @@ protected:
                     && read_whole(snapshots() + "/tray.txt").find(text) != std::string::npos;
             },
             std::chrono::milliseconds(kWindowTimeoutMs), std::chrono::milliseconds(250));
-    }
-
-    std::string m_store;
-    disk_testing::SmallDisk m_disk { 256 };
-    PrivateBus m_bus;
-};
-
-// One of the actions that store: done once on the full disk, where it must say so in a box,
-// and again once there is room, where it must store.
-enum class Action { import, remove, edit };
-
-struct Case {
-    char const* name;
-    Action action;
-    char const* message;
-};
-
-void PrintTo(Case const& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class FullDiskProfileAction : public FullDiskZorvel, public ::testing::WithParamInterface<Case> {
-protected:
-    void SetUp() override
-    {
-        FullDiskZorvel::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        // A profile file as another machine exported it.
-        wlan::sim::ProfileFileEntry entry;
-        wlan::profile::write_text(entry.record.strProfileName, "Hall");
-        wlan::profile::write_ssid(entry.record, "Hall Net");
-        entry.record.nProfileID = 7;
-        entry.record.wepDefaultKey = 1;
-        auto const bytes = wlan::sim::format_profile_file({ entry });
-        std::ofstream(work + "/chosen/hall.prof", std::ios::binary)
-            .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     std::vector<TreeWindow> windows() { return parse_tree(tree_lines(kWindowTimeoutMs)); }
@@ -291,6 +254,64 @@ protected:
         return std::any_of(all.begin(), all.end(), [](TreeWindow const& w) { return w.id == kBoxText && w.visible; });
     }
 
+    // A press on the box's OK, and the program answering on without it: the lines of the
+    // first fresh dump that shows no box (empty when the box stays).
+    std::vector<std::string> close_box(TreeWindow const& ok)
+    {
+        press(ok);
+        std::vector<std::string> lines;
+        bool const gone = wait_for_tree_where(
+            [&](std::vector<std::string> const& dump) {
+                lines = dump;
+                return !shows_a_box(dump);
+            },
+            kWindowTimeoutMs);
+        return gone ? lines : std::vector<std::string> {};
+    }
+
+    // A profile file as another machine exported it, of the profile `name`.
+    static void write_profile_file(std::string const& path, char const* name)
+    {
+        wlan::sim::ProfileFileEntry entry;
+        wlan::profile::write_text(entry.record.strProfileName, name);
+        wlan::profile::write_ssid(entry.record, "Hall Net");
+        entry.record.nProfileID = 7;
+        entry.record.wepDefaultKey = 1;
+        auto const bytes = wlan::sim::format_profile_file({ entry });
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::string m_store;
+    disk_testing::SmallDisk m_disk { 256 };
+    PrivateBus m_bus;
+};
+
+// One of the actions that store: done once on the full disk, where it must say so in a box,
+// and again once there is room, where it must store.
+enum class Action { import, remove, edit };
+
+struct Case {
+    char const* name;
+    Action action;
+    char const* message;
+};
+
+void PrintTo(Case const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FullDiskProfileAction : public ZorvelOnSmallDisk, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override
+    {
+        ZorvelOnSmallDisk::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        write_profile_file(work + "/chosen/hall.prof", "Hall");
+    }
+
     // The action as the user does it. The editor, once open, keeps what was typed: a second
     // time only its OK is pressed.
     void act(Action action, bool again)
@@ -363,15 +384,8 @@ TEST_P(FullDiskProfileAction, SaysSoKeepsTheStoreAndStoresOnceThereIsRoom)
 
     // The box goes with a press on its OK, and the program answers on: its window's tree
     // comes fresh, the profile still listed.
-    press(*ok);
-    std::vector<std::string> lines;
-    ASSERT_TRUE(wait_for_tree_where(
-        [&](std::vector<std::string> const& dump) {
-            lines = dump;
-            return !shows_a_box(dump);
-        },
-        kWindowTimeoutMs))
-        << "the box stayed\n" << trace();
+    auto const lines = close_box(*ok);
+    ASSERT_FALSE(lines.empty()) << "the box stayed\n" << trace();
     EXPECT_GE(row_naming(lines, "Cafe"), 0) << "the row went";
     EXPECT_EQ(row_naming(lines, "Hall"), -1);
 
@@ -402,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(Actions, FullDiskProfileAction,
 // On the full disk the link goes on and a change to the world cannot be logged: wlansim says
 // so and the program runs on. Once there is room the next change applies, whole: the refused
 // one left no part of a line for it to join.
-TEST_F(FullDiskZorvel, TheLinkRunsOnAndTheNextChangeAppliesOnceThereIsRoom)
+TEST_F(ZorvelOnSmallDisk, TheLinkRunsOnAndTheNextChangeAppliesOnceThereIsRoom)
 {
     ASSERT_TRUE(m_disk.fill());
     ASSERT_NO_FATAL_FAILURE(start_with_window());
@@ -420,4 +434,23 @@ TEST_F(FullDiskZorvel, TheLinkRunsOnAndTheNextChangeAppliesOnceThereIsRoom)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_EQ(log.back(), '\n');
     EXPECT_EQ(wait_exit(0), -1) << "the program ended\n" << trace();
+}
+
+// A profile file whose profile has no name is refused as such, not as a file that could not
+// be opened, and the store takes nothing of it.
+TEST_F(ZorvelOnSmallDisk, AProfileFileWithoutANameIsRefusedInItsOwnWords)
+{
+    write_profile_file(work + "/chosen/unnamed.prof", "");
+    PortalDouble portal(m_bus, Script { .uris = { "file://" + work + "/chosen/unnamed.prof" } });
+    ASSERT_NO_FATAL_FAILURE(start_with_window());
+    ASSERT_NO_FATAL_FAILURE(show_profile_page());
+    std::string const listed = profiles();
+    auto const stored = files_in(m_store);
+
+    ASSERT_NO_FATAL_FAILURE(press_control(kImportButton));
+    auto const ok = wait_for_box("The profile in the file has no name.");
+    ASSERT_TRUE(ok) << trace();
+    EXPECT_EQ(profiles(), listed);
+    EXPECT_TRUE(files_in(m_store) == stored) << "the store changed";
+    EXPECT_FALSE(close_box(*ok).empty()) << "the box stayed\n" << trace();
 }
