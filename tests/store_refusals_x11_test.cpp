@@ -52,21 +52,35 @@ std::string read_whole(std::string const& path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> files_in(std::string const& folder)
+// The stored profiles as the store's files hold them: the records, the PAC lists and the
+// active name, and what a write stopped half-way would leave of them (a journal, a
+// temporary). The running program writes other keys of the store as its link changes.
+std::map<std::string, std::string> profile_files(std::string const& store)
 {
     std::map<std::string, std::string> files;
-    for (auto const& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[entry.path().filename().string()] = read_whole(entry.path().string());
+    char const* const keys[] = { "profiles", "pac_lists", "active_profile" };
+    for (char const* key : keys)
+        files[key] = fs::exists(store + "/" + key) ? read_whole(store + "/" + key) : "(none)";
+    for (auto const& entry : fs::directory_iterator(store)) {
+        std::string const name = entry.path().filename().string();
+        bool const left = name == "store.journal"
+            || std::any_of(std::begin(keys), std::end(keys), [&](char const* key) { return name.rfind(key + std::string(".tmp."), 0) == 0; });
+        if (left)
+            files[name] = "(left)";
+    }
     return files;
 }
 
-std::vector<std::string> names_of(std::map<std::string, std::string> const& files)
+// The names of the files that differ between two readings.
+std::string changed(std::map<std::string, std::string> const& before, std::map<std::string, std::string> const& after)
 {
-    std::vector<std::string> names;
-    for (auto const& [name, bytes] : files)
-        names.push_back(name);
+    std::string names;
+    for (auto const& [name, bytes] : before)
+        if (!after.count(name) || after.at(name) != bytes)
+            names += " " + name;
+    for (auto const& [name, bytes] : after)
+        if (!before.count(name))
+            names += " +" + name;
     return names;
 }
 
@@ -370,16 +384,15 @@ TEST_P(FullDiskProfileAction, SaysSoKeepsTheStoreAndStoresOnceThereIsRoom)
     ASSERT_NO_FATAL_FAILURE(start_with_window());
     ASSERT_NO_FATAL_FAILURE(show_profile_page());
     std::string const listed = profiles();
-    auto const stored = files_in(m_store);
+    auto const stored = profile_files(m_store);
 
     ASSERT_NO_FATAL_FAILURE(act(c.action, false));
     auto const ok = wait_for_box(c.message);
     ASSERT_TRUE(ok) << "no box \"" << c.message << "\"\n" << trace();
-    // Nothing stored changed, not a byte, and nothing half-written was left beside it.
+    // No stored profile changed, not a byte, and nothing half-written was left beside them.
     EXPECT_EQ(profiles(), listed);
-    auto const after = files_in(m_store);
-    EXPECT_EQ(names_of(after), names_of(stored));
-    EXPECT_TRUE(after == stored) << "a stored file changed";
+    auto const after = profile_files(m_store);
+    EXPECT_EQ(changed(stored, after), "");
     EXPECT_TRUE(m_disk.full());
 
     // The box goes with a press on its OK, and the program answers on: its window's tree
@@ -445,12 +458,12 @@ TEST_F(ZorvelOnSmallDisk, AProfileFileWithoutANameIsRefusedInItsOwnWords)
     ASSERT_NO_FATAL_FAILURE(start_with_window());
     ASSERT_NO_FATAL_FAILURE(show_profile_page());
     std::string const listed = profiles();
-    auto const stored = files_in(m_store);
+    auto const stored = profile_files(m_store);
 
     ASSERT_NO_FATAL_FAILURE(press_control(kImportButton));
     auto const ok = wait_for_box("The profile in the file has no name.");
     ASSERT_TRUE(ok) << trace();
     EXPECT_EQ(profiles(), listed);
-    EXPECT_TRUE(files_in(m_store) == stored) << "the store changed";
+    EXPECT_EQ(changed(stored, profile_files(m_store)), "");
     EXPECT_FALSE(close_box(*ok).empty()) << "the box stayed\n" << trace();
 }
