@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace x11_program_testing {
 
@@ -295,6 +298,60 @@ protected:
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
+    }
+
+    // What a run of wlansim answered: its exit status (-1 when it died or did not end in
+    // time), its output and its error output.
+    struct ToolRun {
+        int status { -1 };
+        std::string out;
+        std::string err;
+    };
+
+    // bin/wlansim with these arguments on the default world and the store `store` (the
+    // program's own when empty), its runtime folder the program's.
+    ToolRun run_wlansim(std::vector<std::string> arguments, std::string const& store = {})
+    {
+        std::string const program = std::string(ZORVEL_BIN_DIR) + "/wlansim";
+        std::string const out = work + "/wlansim.out";
+        std::string const err = work + "/wlansim.err";
+        std::vector<char*> argv { const_cast<char*>(program.c_str()) };
+        for (auto& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> settings { "VXSIM_STORE=" + (store.empty() ? work + "/store" : store),
+            "ZORVEL_RUNTIME_DIR=" + work + "/run" };
+        std::vector<char*> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "VXSIM_", 6) != 0 && std::strncmp(*e, "ZORVEL_RUNTIME_DIR=", 19) != 0)
+                env.push_back(*e);
+        for (auto& s : settings)
+            env.push_back(s.data());
+        env.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t child = -1;
+        int const spawned = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        ToolRun run;
+        if (spawned != 0) {
+            run.err = std::string("cannot run wlansim: ") + std::strerror(spawned);
+            return run;
+        }
+        auto const status = platform::testing::child_status_within(child, platform::testing::kGenerousBound, "wlansim");
+        if (status && WIFEXITED(*status))
+            run.status = WEXITSTATUS(*status);
+        auto const whole = [](std::string const& path) {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        };
+        run.out = whole(out);
+        run.err = whole(err);
+        return run;
     }
 
     std::string snapshots() const { return work + "/snapshots"; }
