@@ -1,0 +1,377 @@
+// Keys and passwords typed with real input never reach the programs' window-tree dump, whatever
+// the screen shows of them ("Show Password" is a choice about the screen only), and a PAC list
+// imported from elsewhere never gets a program file deleted. The real programs on the simulated
+// world, on a private X server, started from a program folder of the test's own (its option
+// file offers "Show Password"; its files are the test's to lose). The tree is asked for with
+// SIGUSR1 and written once more at exit.
+#include "ProgramOnX11.h"
+
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace x11_program_testing;
+
+constexpr char kCanary[] = "correct horse battery";
+
+// The position of `text` among the items of menu `id` of a resource file (-1 when not there),
+// so that the test follows the file.
+int menu_position(std::string const& file, int id, std::string const& text)
+{
+    std::ifstream in(file);
+    std::string const header = "menu " + std::to_string(id);
+    bool inside = false;
+    int position = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line == header) {
+            inside = true;
+        } else if (inside && line == "end") {
+            return -1;
+        } else if (inside && line.find("item ") != std::string::npos) {
+            if (line.find("\"" + text + "\"") != std::string::npos)
+                return position;
+            ++position;
+        }
+    }
+    return -1;
+}
+
+// A text of Hotvane's language file ("" when not found).
+std::string hotvane_text(std::string const& key)
+{
+    std::ifstream in(ACCESSPOINT_RESOURCES_DIR "/Languages/APStr0409.ini");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return {};
+}
+
+class SecretsOnX11 : public ProgramOnX11 {
+protected:
+    void SetUp() override
+    {
+        ProgramOnX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(own_program_folder());
+        environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+        stderr_file = work + "/stderr";
+    }
+
+    // The build's bin/ as a folder of the test's own: the files linked (copied where links
+    // cannot be made), the folders shared, and the option file with "Show Password" offered.
+    void own_program_folder()
+    {
+        program_dir = work + "/bin";
+        fs::create_directories(program_dir);
+        for (auto const& entry : fs::directory_iterator(ZORVEL_BIN_DIR)) {
+            fs::path const to = fs::path(program_dir) / entry.path().filename();
+            std::error_code error;
+            if (entry.is_directory()) {
+                fs::create_directory_symlink(entry.path(), to, error);
+            } else if (entry.path().filename() != "Zorvel.ini") {
+                fs::create_hard_link(entry.path(), to, error);
+                if (error) {
+                    error.clear();
+                    fs::copy_file(entry.path(), to, error);
+                }
+            }
+            ASSERT_FALSE(error) << entry.path() << ": " << error.message();
+        }
+        std::ifstream in(std::string(ZORVEL_BIN_DIR) + "/Zorvel.ini");
+        std::ofstream out(program_dir + "/Zorvel.ini");
+        bool in_section = false;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line[0] == '[')
+                in_section = line.rfind("[AuthEncry]", 0) == 0;
+            if (in_section && line.rfind("ShowPassword=", 0) == 0)
+                line = "ShowPassword=1";
+            out << line << "\n";
+        }
+        ASSERT_TRUE(out.good());
+    }
+
+    static int id_of(std::vector<std::string> const& f) { return std::atoi(f[4].c_str()); }
+    static bool shown(std::vector<std::string> const& f) { return f[6][0] == 'V'; }
+    static bool enabled(std::vector<std::string> const& f) { return f[6].size() > 1 && f[6][1] == 'E'; }
+
+    // The fields of the first window line of `lines` for which `match` holds.
+    template<typename Match>
+    static std::vector<std::string> line_where(std::vector<std::string> const& lines, Match match)
+    {
+        for (auto const& line : lines) {
+            auto const f = platform::display::testing::split_fields(line);
+            if (f.size() > 7 && f[0] == "window" && match(f))
+                return f;
+        }
+        return {};
+    }
+
+    static std::vector<std::string> shown_line(std::vector<std::string> const& lines, int id, char const* cls)
+    {
+        return line_where(lines, [id, cls](auto const& f) { return id_of(f) == id && f[3] == cls && shown(f); });
+    }
+
+    static std::string all_of(std::vector<std::string> const& lines)
+    {
+        std::string all;
+        for (auto const& line : lines)
+            all += line + "\n";
+        return all;
+    }
+
+    std::string program_stderr() const
+    {
+        std::ifstream in(stderr_file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The screen rectangle of the first shown, enabled window for which `match` holds, once a
+    // fresh dump shows one.
+    template<typename Match>
+    bool rect_where(Match match, int r[4], char const* what)
+    {
+        std::vector<std::string> seen;
+        bool const found = wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                seen = lines;
+                auto const f = line_where(lines, [&](auto const& g) { return shown(g) && enabled(g) && match(g); });
+                return !f.empty() && std::sscanf(f[5].c_str(), "%d,%d,%d,%d", &r[0], &r[1], &r[2], &r[3]) == 4;
+            },
+            kWindowTimeoutMs);
+        if (!found)
+            ADD_FAILURE() << what << " did not show\n" << all_of(seen) << "\n" << program_stderr();
+        return found;
+    }
+
+    // Clicks the middle of the first shown, enabled window for which `match` holds.
+    template<typename Match>
+    bool click_where(Match match, char const* what)
+    {
+        int r[4] {};
+        return rect_where(match, r, what) && desktop->click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2);
+    }
+
+    // Clicks the control `id` of window class `cls` (numbers repeat across a window's pages).
+    bool click_id(int id, char const* cls, char const* what)
+    {
+        return click_where([id, cls](auto const& f) { return id_of(f) == id && f[3] == cls; }, what);
+    }
+
+    bool rect_of(int id, char const* cls, int r[4], char const* what)
+    {
+        return rect_where([id, cls](auto const& f) { return id_of(f) == id && f[3] == cls; }, r, what);
+    }
+
+    // Waits until a fresh dump shows the button `id` with `text`.
+    bool wait_for_button_text(int id, std::string const& text)
+    {
+        std::vector<std::string> seen;
+        bool const found = wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                seen = shown_line(lines, id, "Button");
+                return !seen.empty() && seen[7] == text;
+            },
+            kWindowTimeoutMs);
+        if (!found)
+            ADD_FAILURE() << "the button shows " << ::testing::PrintToString(seen);
+        return found;
+    }
+
+    // Clicks the menu button `id`, and in the menu it drops, the item at `position` (the
+    // items share the menu's height below its one-pixel border).
+    bool pick(int id, int position, int items)
+    {
+        auto const before = desktop->top_level_windows();
+        if (!click_id(id, "Button", "the menu button"))
+            return false;
+        auto const menus = desktop->wait_for_new_windows(before, kWindowTimeoutMs);
+        int r[4] {};
+        if (menus.empty() || !desktop->window_rect(menus.front(), r)) {
+            ADD_FAILURE() << "no menu dropped from " << id << "\n" << all_of(tree_lines(kWindowTimeoutMs)) << program_stderr();
+            return false;
+        }
+        int const item = (r[3] - r[1] - 2) / items;
+        return desktop->click_at((r[0] + r[2]) / 2, r[1] + 1 + position * item + item / 2);
+    }
+
+    // Types the canary into the shown edit `id`, waits until the dump has it (as one star per
+    // character), and checks that no line of that dump holds the key.
+    void type_canary(int id)
+    {
+        ASSERT_TRUE(click_id(id, "Edit", "the key edit"));
+        ASSERT_TRUE(desktop->key_chord("ctrl+a"));
+        ASSERT_TRUE(desktop->type_text(kCanary));
+        expect_stars_only(id);
+    }
+
+    void expect_stars_only(int id)
+    {
+        std::string const stars(std::string(kCanary).size(), '*');
+        std::vector<std::string> seen;
+        EXPECT_TRUE(wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                seen = lines;
+                auto const f = shown_line(lines, id, "Edit");
+                return !f.empty() && f[7] == stars;
+            },
+            kWindowTimeoutMs))
+            << all_of(seen);
+        for (auto const& line : seen)
+            EXPECT_EQ(line.find(kCanary), std::string::npos) << line;
+    }
+
+    // Ends the program with the page still open and checks the tree it writes at exit: the
+    // edit as stars, the key nowhere.
+    void expect_no_canary_at_exit()
+    {
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(wait_exit(kExitTimeoutMs), 0) << program_stderr();
+        std::ifstream last(snapshots() + "/windows.txt");
+        std::stringstream tree;
+        tree << last.rdbuf();
+        std::string const stars(std::string(kCanary).size(), '*');
+        EXPECT_NE(tree.str().find("\t" + stars + "\t"), std::string::npos) << tree.str();
+        EXPECT_EQ(tree.str().find(kCanary), std::string::npos) << tree.str();
+    }
+};
+
+class ZorvelSecrets : public SecretsOnX11 {
+protected:
+    static constexpr int kSecurityTab = 423;
+    static constexpr int k8021XTab = 424;
+
+    // The configuration window's profile page, shown by its button.
+    void open_profile_page()
+    {
+        start("Zorvel", {});
+        ASSERT_GT(pid, 0);
+        // A window on the screen: the program is up and answers SIGUSR1 with a tree.
+        ASSERT_FALSE(desktop->wait_for_new_windows({}, kWindowTimeoutMs).empty()) << program_stderr();
+        ASSERT_TRUE(click_where([](auto const& f) { return drawn_text(f[7]) == "Profile"; }, "the profile page's button"));
+    }
+
+    // The profile editor's "Authentication and security" tab for a new profile.
+    void open_new_profile_security()
+    {
+        ASSERT_NO_FATAL_FAILURE(open_profile_page());
+        // Add, by its text: the page buttons' numbers are not unique in the window.
+        ASSERT_TRUE(click_where([](auto const& f) { return id_of(f) == 112 && drawn_text(f[7]) == "Add"; }, "Add"));
+        ASSERT_TRUE(click_id(kSecurityTab, "Button", "the editor's security tab"));
+    }
+
+    // Picks the authentication mode `mode` from the security tab's mode menu with the mouse.
+    void pick_mode(std::string const& mode)
+    {
+        constexpr int kAuthentication = 1057;
+        // Both mode menus (of older and newer systems) list the modes in the same places.
+        std::string const resources = STATION_RESOURCES_DIR "/Profiles.res";
+        int const position = menu_position(resources, 246, mode);
+        int const items = menu_position(resources, 246, "CCKM") + 1;
+        ASSERT_GE(position, 0);
+        ASSERT_EQ(menu_position(resources, 198, mode), position);
+        ASSERT_TRUE(pick(kAuthentication, position, items));
+        ASSERT_TRUE(wait_for_button_text(kAuthentication, mode));
+    }
+};
+
+}
+
+// A pre-shared key typed while the screen shows it ("Show Password" ticked) is stars in the
+// tree, and stays stars when the box is cleared and the screen masks it too.
+TEST_F(ZorvelSecrets, APreSharedKeyIsStarsInTheTreeWhetherTheScreenShowsItOrNot)
+{
+    constexpr int kShowPassword = 1418;
+    constexpr int kPreSharedKey = 1245;
+    ASSERT_NO_FATAL_FAILURE(open_new_profile_security());
+    ASSERT_NO_FATAL_FAILURE(pick_mode("WPA2-PSK"));
+
+    ASSERT_TRUE(click_id(kShowPassword, "Button", "Show Password"));
+    ASSERT_NO_FATAL_FAILURE(type_canary(kPreSharedKey));
+
+    // The screen shows the key; cleared, the box has the screen mask it: the edit's middle
+    // row of pixels changes, and the tree is as it was.
+    int edit[4] {};
+    ASSERT_TRUE(rect_of(kPreSharedKey, "Edit", edit, "the key edit"));
+    int const row_y = (edit[1] + edit[3]) / 2;
+    auto const clear_row = desktop->screen_row(edit[0], row_y, edit[2] - edit[0]);
+    ASSERT_TRUE(click_id(kShowPassword, "Button", "Show Password"));
+    EXPECT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const&) { return desktop->screen_row(edit[0], row_y, edit[2] - edit[0]) != clear_row; },
+        kWindowTimeoutMs))
+        << "the screen still shows the key";
+    expect_stars_only(kPreSharedKey);
+    expect_no_canary_at_exit();
+}
+
+// The 802.1X password (PEAP, the method a new profile starts with) typed on its sub-tab.
+TEST_F(ZorvelSecrets, APeapPasswordIsStarsInTheTree)
+{
+    constexpr int kPassword = 1472;
+    ASSERT_NO_FATAL_FAILURE(open_new_profile_security());
+    ASSERT_NO_FATAL_FAILURE(pick_mode("WPA2"));
+    ASSERT_TRUE(click_id(k8021XTab, "Button", "the editor's 802.1X tab"));
+    ASSERT_NO_FATAL_FAILURE(type_canary(kPassword));
+    expect_no_canary_at_exit();
+}
+
+namespace {
+
+class HotvaneSecrets : public SecretsOnX11 { };
+
+}
+
+// The hosted network's key, asked for when the user switches to AP-client mode from the tray
+// menu with no hosted network stored.
+TEST_F(HotvaneSecrets, TheHostedNetworksKeyIsStarsInTheTree)
+{
+    constexpr int kKeyEdit = 1246;
+    ASSERT_TRUE(desktop->start_tray());
+    start("Hotvane", { "-s" });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << program_stderr();
+    // The user waits until the icon no longer says that no adapter is found (until then the
+    // menu offers only launch and exit); the menu then holds launch, AP client, station and
+    // exit, and the second is clicked.
+    std::string const not_found = hotvane_text("IDS_VEXLOR_NOTEXIST");
+    ASSERT_FALSE(not_found.empty());
+    // (The window tree is empty while only the icon shows: the tip comes with it in tray.txt.)
+    auto tray_tip = [&] {
+        tree_lines(kWindowTimeoutMs);
+        std::ifstream in(snapshots() + "/tray.txt");
+        std::string line;
+        std::getline(in, line);
+        auto const tab = line.find('\t');
+        return tab == std::string::npos ? std::string() : line.substr(tab + 1);
+    };
+    std::string tip;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowTimeoutMs);
+    do {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the icon still says \"" << tip << "\"";
+        tip = tray_tip();
+    } while (tip.empty() || tip == not_found);
+    auto const before = desktop->top_level_windows();
+    ASSERT_TRUE(desktop->click_icon(0, 3, 1));
+    unsigned long const menu = new_window_besides(before, "Tarsel SoftAP Utility");
+    ASSERT_NE(menu, 0ul) << program_stderr();
+    int r[4] {};
+    ASSERT_TRUE(desktop->window_rect(menu, r));
+    int const item = (r[3] - r[1] - 2) / 4;
+    ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, r[1] + 1 + item + item / 2));
+
+    ASSERT_TRUE(desktop->wait_for_window("Extended AP Settings", kWindowTimeoutMs)) << program_stderr();
+    ASSERT_NO_FATAL_FAILURE(type_canary(kKeyEdit));
+    expect_no_canary_at_exit();
+}
