@@ -7,8 +7,14 @@
 #include "ProgramOnX11.h"
 
 
+#include "wlan/profile/ProfileFields.h"
+#include "wlan/sim/ProfileFile.h"
+#include "wlan/sim/ProfileStore.h"
+#include "wlan/sim/Store.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -191,7 +197,8 @@ protected:
     }
 
     // Clicks the menu button `id`, and in the menu it drops, the item at `position` (the
-    // items share the menu's height below its one-pixel border).
+    // items share the menu's height below its one-pixel border), moving onto the item first
+    // as a hand on a mouse does.
     bool pick(int id, int position, int items)
     {
         auto const before = desktop->top_level_windows();
@@ -204,7 +211,8 @@ protected:
             return false;
         }
         int const item = (r[3] - r[1] - 2) / items;
-        return desktop->click_at((r[0] + r[2]) / 2, r[1] + 1 + position * item + item / 2);
+        int const x = (r[0] + r[2]) / 2, y = r[1] + 1 + position * item + item / 2;
+        return desktop->move_pointer(x, y, 4) && desktop->click_at(x, y);
     }
 
     // Types the canary into the shown edit `id`, waits until the dump has it (as one star per
@@ -270,6 +278,70 @@ protected:
         // Add, by its text: the page buttons' numbers are not unique in the window.
         ASSERT_TRUE(click_where([](auto const& f) { return id_of(f) == 112 && drawn_text(f[7]) == "Add"; }, "Add"));
         ASSERT_TRUE(click_id(kSecurityTab, "Button", "the editor's security tab"));
+    }
+
+    // The texts in column `column` of the shown list `id`'s rows in a dump.
+    static std::vector<std::string> names_in(std::vector<std::string> const& lines, int id, std::size_t column)
+    {
+        std::vector<std::string> names;
+        std::string handle;
+        for (auto const& line : lines) {
+            auto const f = platform::display::testing::split_fields(line);
+            if (f.size() > 6 && f[0] == "window")
+                handle = id_of(f) == id && shown(f) ? f[2] : std::string();
+            else if (f.size() > 4 + column && f[0] == "item" && !handle.empty() && f[1] == handle)
+                names.push_back(f[4 + column]);
+        }
+        return names;
+    }
+
+    // Clicks the first row of the shown list `id` (at the top of its rows: below its header
+    // when the header shows) once the list shows `name` there in `column`, and waits until
+    // the row is selected.
+    void click_first_row(int id, std::size_t column, std::string const& name)
+    {
+        int top = 0;
+        int middle = 0;
+        std::string handle;
+        std::vector<std::string> seen;
+        ASSERT_TRUE(wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                seen = lines;
+                auto const list = shown_line(lines, id, "SysListView32");
+                auto const names = names_in(lines, id, column);
+                int r[4] {};
+                if (list.empty() || names.empty() || names.front() != name
+                    || std::sscanf(list[5].c_str(), "%d,%d,%d,%d", &r[0], &r[1], &r[2], &r[3]) != 4)
+                    return false;
+                handle = list[2];
+                middle = (r[0] + r[2]) / 2;
+                top = r[1] + 1;
+                // The header is the list's one child: the first window line after the list's
+                // (its rows come between).
+                auto at = std::find_if(lines.begin(), lines.end(), [&](auto const& l) { return l.find("\t" + handle + "\t") != std::string::npos; });
+                while (at != lines.end() && ++at != lines.end() && at->rfind("window\t", 0) != 0) { }
+                auto const h = at == lines.end() ? std::vector<std::string> {} : platform::display::testing::split_fields(*at);
+                int header[4] {};
+                if (h.size() > 6 && h[3] == "SysHeader32" && shown(h)
+                    && std::sscanf(h[5].c_str(), "%d,%d,%d,%d", &header[0], &header[1], &header[2], &header[3]) == 4)
+                    top = header[3];
+                return true;
+            },
+            kWindowTimeoutMs))
+            << all_of(seen);
+        ASSERT_TRUE(desktop->click_at(middle, top + 5));
+        ASSERT_TRUE(wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                seen = lines;
+                for (auto const& line : lines) {
+                    auto const f = platform::display::testing::split_fields(line);
+                    if (f.size() > 3 && f[0] == "item" && f[1] == handle && f[2] == "0")
+                        return f[3] == "1";
+                }
+                return false;
+            },
+            kWindowTimeoutMs))
+            << all_of(seen);
     }
 
     // Picks the authentication mode `mode` from the security tab's mode menu with the mouse.
@@ -374,4 +446,85 @@ TEST_F(HotvaneSecrets, TheHostedNetworksKeyIsStarsInTheTree)
     ASSERT_TRUE(desktop->wait_for_window("Extended AP Settings", kWindowTimeoutMs)) << program_stderr();
     ASSERT_NO_FATAL_FAILURE(type_canary(kKeyEdit));
     expect_no_canary_at_exit();
+}
+
+// A profile imported from elsewhere names, as its PAC files, files of the program folder: the
+// import keeps only the entries that name PAC files, and Remove, clicked on each row the
+// editor lists, deletes a real PAC file of the folder but never what a ".pac" link points to.
+TEST_F(ZorvelSecrets, RemovingAnImportedProfilesPacEntriesDeletesNoProgramFile)
+{
+    constexpr int kProfileList = 1040;
+    constexpr int kEdit = 1042;
+    constexpr int kEapFastTab = 428;
+    constexpr int kPacList = 1466;
+    constexpr int kRemove = 1465;
+    // The columns holding a profile's name and a PAC file's (the PAC list's first is its box).
+    constexpr std::size_t kProfileName = 2;
+    constexpr std::size_t kPacName = 1;
+    fs::path const folder = program_dir;
+    {
+        std::ofstream(folder / "corp.pac") << "PAC of the corporate network";
+    }
+    fs::create_symlink(folder / "VxWLAPI.so", folder / "link.pac");
+
+    wlan::sim::ProfileFileEntry entry;
+    WLANPROFILE& p = entry.record;
+    wlan::profile::write_text(p.strProfileName, "Corp");
+    wlan::profile::write_ssid(p, "CorpNet");
+    p.nProfileID = 1;
+    p.enumNetworkType = 1;
+    p.enumAuthenMode = AUTH_WPA2;
+    p.enumEncryStatus = ENC_AES;
+    p.wepDefaultKey = 1;
+    p.b8021X = 1;
+    p.enumAuthenProtocol = EAP_FAST;
+    p.enumTunnel = EAP_INNER_MSCHAPV2;
+    p.bPAC = 1;
+    for (char const* name : { "VxWLAPI.so", "Zorvel.ini", "link.pac", "corp.pac" }) {
+        PAC_ENTRY e {};
+        std::snprintf(e.Name, sizeof e.Name, "%s", name);
+        std::snprintf(e.Path, sizeof e.Path, "%s", (folder / name).c_str());
+        entry.pacs.push_back(e);
+    }
+    auto const bytes = wlan::sim::format_profile_file({ entry });
+    std::string const file = work + "/corp.prof";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+    {
+        wlan::sim::Store store(work + "/store");
+        wlan::sim::ProfileStore profiles(store);
+        ASSERT_EQ(profiles.import_profile(file), wlan::sim::ProfileStore::kImported);
+    }
+
+    // The PAC files have a tab of their own on older systems only.
+    environment.emplace_back("VXSIM_SCENARIO", program_dir + "/scenarios/older-system.ini");
+    ASSERT_NO_FATAL_FAILURE(open_profile_page());
+    // The profile's row chosen, then Edit; in the editor, the 802.1X tab's EAP-FAST sub-tab.
+    ASSERT_NO_FATAL_FAILURE(click_first_row(kProfileList, kProfileName, "Corp"));
+    ASSERT_TRUE(click_where([&](auto const& f) { return id_of(f) == kEdit && drawn_text(f[7]) == "Edit"; }, "Edit"));
+    ASSERT_TRUE(click_id(k8021XTab, "Button", "the editor's 802.1X tab"));
+    ASSERT_TRUE(click_id(kEapFastTab, "Button", "the EAP-FAST tab"));
+    // The import kept the entries that name PAC files, the link among them.
+    std::vector<std::string> listed;
+    EXPECT_TRUE(wait_for_tree_where(
+        [&](auto const& lines) {
+            listed = names_in(lines, kPacList, kPacName);
+            return !listed.empty();
+        },
+        kWindowTimeoutMs));
+    EXPECT_EQ(listed, (std::vector<std::string> { "link.pac", "corp.pac" }));
+
+    // Each Remove as the user does it: the first row clicked, then the button.
+    ASSERT_NO_FATAL_FAILURE(click_first_row(kPacList, kPacName, "link.pac"));
+    ASSERT_TRUE(click_id(kRemove, "Button", "Remove"));
+    ASSERT_TRUE(wait_for_tree_where([&](auto const& lines) { return names_in(lines, kPacList, kPacName) == std::vector<std::string> { "corp.pac" }; },
+        kWindowTimeoutMs));
+    EXPECT_TRUE(fs::is_regular_file(folder / "VxWLAPI.so"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.pac"));
+    ASSERT_NO_FATAL_FAILURE(click_first_row(kPacList, kPacName, "corp.pac"));
+    ASSERT_TRUE(click_id(kRemove, "Button", "Remove"));
+    ASSERT_TRUE(wait_for_tree_where([&](auto const& lines) { return names_in(lines, kPacList, kPacName).empty(); }, kWindowTimeoutMs));
+    EXPECT_FALSE(fs::exists(folder / "corp.pac"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "VxWLAPI.so"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "Zorvel.ini"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.pac"));
 }
