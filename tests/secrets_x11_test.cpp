@@ -30,28 +30,6 @@ using namespace x11_program_testing;
 
 constexpr char kCanary[] = "correct horse battery";
 
-// The position of `text` among the items of menu `id` of a resource file (-1 when not there),
-// so that the test follows the file.
-int menu_position(std::string const& file, int id, std::string const& text)
-{
-    std::ifstream in(file);
-    std::string const header = "menu " + std::to_string(id);
-    bool inside = false;
-    int position = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line == header) {
-            inside = true;
-        } else if (inside && line == "end") {
-            return -1;
-        } else if (inside && line.find("item ") != std::string::npos) {
-            if (line.find("\"" + text + "\"") != std::string::npos)
-                return position;
-            ++position;
-        }
-    }
-    return -1;
-}
-
 // A text of Hotvane's language file ("" when not found).
 std::string hotvane_text(std::string const& key)
 {
@@ -181,40 +159,6 @@ protected:
         return rect_where([id, cls](auto const& f) { return id_of(f) == id && f[3] == cls; }, r, what);
     }
 
-    // Waits until a fresh dump shows the button `id` with `text`.
-    bool wait_for_button_text(int id, std::string const& text)
-    {
-        std::vector<std::string> seen;
-        bool const found = wait_for_tree_where(
-            [&](std::vector<std::string> const& lines) {
-                seen = shown_line(lines, id, "Button");
-                return !seen.empty() && seen[7] == text;
-            },
-            kWindowTimeoutMs);
-        if (!found)
-            ADD_FAILURE() << "the button shows " << ::testing::PrintToString(seen);
-        return found;
-    }
-
-    // Clicks the menu button `id`, and in the menu it drops, the item at `position` (the
-    // items share the menu's height below its one-pixel border), moving onto the item first
-    // as a hand on a mouse does.
-    bool pick(int id, int position, int items)
-    {
-        auto const before = desktop->top_level_windows();
-        if (!click_id(id, "Button", "the menu button"))
-            return false;
-        auto const menus = desktop->wait_for_new_windows(before, kWindowTimeoutMs);
-        int r[4] {};
-        if (menus.empty() || !desktop->window_rect(menus.front(), r)) {
-            ADD_FAILURE() << "no menu dropped from " << id << "\n" << all_of(tree_lines(kWindowTimeoutMs)) << program_stderr();
-            return false;
-        }
-        int const item = (r[3] - r[1] - 2) / items;
-        int const x = (r[0] + r[2]) / 2, y = r[1] + 1 + position * item + item / 2;
-        return desktop->move_pointer(x, y, 4) && desktop->click_at(x, y);
-    }
-
     // Types the canary into the shown edit `id`, waits until the dump has it (as one star per
     // character), and checks that no line of that dump holds the key.
     void type_canary(int id)
@@ -260,6 +204,8 @@ class ZorvelSecrets : public SecretsOnX11 {
 protected:
     static constexpr int kSecurityTab = 423;
     static constexpr int k8021XTab = 424;
+    // The column of the profile list holding a profile's name.
+    static constexpr std::size_t kProfileName = 2;
 
     // The configuration window's profile page, shown by its button.
     void open_profile_page()
@@ -271,13 +217,36 @@ protected:
         ASSERT_TRUE(click_where([](auto const& f) { return drawn_text(f[7]) == "Profile"; }, "the profile page's button"));
     }
 
-    // The profile editor's "Authentication and security" tab for a new profile.
-    void open_new_profile_security()
+    // A profile of the test's own in the store, as the library keeps it.
+    void store_profile(char const* name, std::uint32_t auth, bool eap)
     {
+        WLANPROFILE p {};
+        wlan::profile::write_text(p.strProfileName, name);
+        wlan::profile::write_ssid(p, std::string(name) + "Net");
+        p.nProfileID = 1;
+        p.enumNetworkType = 1;
+        p.enumAuthenMode = auth;
+        p.enumEncryStatus = ENC_AES;
+        p.wepDefaultKey = 1;
+        p.b8021X = eap ? 1 : 0;
+        p.enumAuthenProtocol = EAP_PEAP;
+        p.enumTunnel = EAP_INNER_MSCHAPV2;
+        // A key in letters (typed, a key in hexadecimal digits would keep only those).
+        p.nPskKeyType = 1;
+        wlan::sim::Store store(work + "/store");
+        wlan::sim::ProfileStore profiles(store);
+        ASSERT_EQ(profiles.write("", p), 1);
+    }
+
+    // The profile editor on the stored profile `name`, from the profile page: its row clicked,
+    // then Edit.
+    void edit_profile(std::string const& name)
+    {
+        constexpr int kProfileList = 1040;
+        constexpr int kEdit = 1042;
         ASSERT_NO_FATAL_FAILURE(open_profile_page());
-        // Add, by its text: the page buttons' numbers are not unique in the window.
-        ASSERT_TRUE(click_where([](auto const& f) { return id_of(f) == 112 && drawn_text(f[7]) == "Add"; }, "Add"));
-        ASSERT_TRUE(click_id(kSecurityTab, "Button", "the editor's security tab"));
+        ASSERT_NO_FATAL_FAILURE(click_first_row(kProfileList, kProfileName, name));
+        ASSERT_TRUE(click_where([&](auto const& f) { return id_of(f) == kEdit && drawn_text(f[7]) == "Edit"; }, "Edit"));
     }
 
     // The texts in column `column` of the shown list `id`'s rows in a dump.
@@ -343,20 +312,6 @@ protected:
             kWindowTimeoutMs))
             << all_of(seen);
     }
-
-    // Picks the authentication mode `mode` from the security tab's mode menu with the mouse.
-    void pick_mode(std::string const& mode)
-    {
-        constexpr int kAuthentication = 1057;
-        // Both mode menus (of older and newer systems) list the modes in the same places.
-        std::string const resources = STATION_RESOURCES_DIR "/Profiles.res";
-        int const position = menu_position(resources, 246, mode);
-        int const items = menu_position(resources, 246, "CCKM") + 1;
-        ASSERT_GE(position, 0);
-        ASSERT_EQ(menu_position(resources, 198, mode), position);
-        ASSERT_TRUE(pick(kAuthentication, position, items));
-        ASSERT_TRUE(wait_for_button_text(kAuthentication, mode));
-    }
 };
 
 }
@@ -367,8 +322,9 @@ TEST_F(ZorvelSecrets, APreSharedKeyIsStarsInTheTreeWhetherTheScreenShowsItOrNot)
 {
     constexpr int kShowPassword = 1418;
     constexpr int kPreSharedKey = 1245;
-    ASSERT_NO_FATAL_FAILURE(open_new_profile_security());
-    ASSERT_NO_FATAL_FAILURE(pick_mode("WPA2-PSK"));
+    ASSERT_NO_FATAL_FAILURE(store_profile("Home", AUTH_WPA2_PSK, false));
+    ASSERT_NO_FATAL_FAILURE(edit_profile("Home"));
+    ASSERT_TRUE(click_id(kSecurityTab, "Button", "the editor's security tab"));
 
     ASSERT_TRUE(click_id(kShowPassword, "Button", "Show Password"));
     ASSERT_NO_FATAL_FAILURE(type_canary(kPreSharedKey));
@@ -388,12 +344,12 @@ TEST_F(ZorvelSecrets, APreSharedKeyIsStarsInTheTreeWhetherTheScreenShowsItOrNot)
     expect_no_canary_at_exit();
 }
 
-// The 802.1X password (PEAP, the method a new profile starts with) typed on its sub-tab.
+// The 802.1X password of a PEAP profile typed on its sub-tab.
 TEST_F(ZorvelSecrets, APeapPasswordIsStarsInTheTree)
 {
     constexpr int kPassword = 1472;
-    ASSERT_NO_FATAL_FAILURE(open_new_profile_security());
-    ASSERT_NO_FATAL_FAILURE(pick_mode("WPA2"));
+    ASSERT_NO_FATAL_FAILURE(store_profile("Corp", AUTH_WPA2, true));
+    ASSERT_NO_FATAL_FAILURE(edit_profile("Corp"));
     ASSERT_TRUE(click_id(k8021XTab, "Button", "the editor's 802.1X tab"));
     ASSERT_NO_FATAL_FAILURE(type_canary(kPassword));
     expect_no_canary_at_exit();
@@ -441,7 +397,9 @@ TEST_F(HotvaneSecrets, TheHostedNetworksKeyIsStarsInTheTree)
     int r[4] {};
     ASSERT_TRUE(desktop->window_rect(menu, r));
     int const item = (r[3] - r[1] - 2) / 4;
-    ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, r[1] + 1 + item + item / 2));
+    int const x = (r[0] + r[2]) / 2, y = r[1] + 1 + item + item / 2;
+    ASSERT_TRUE(desktop->move_pointer(x, y, 4));
+    ASSERT_TRUE(desktop->click_at(x, y));
 
     ASSERT_TRUE(desktop->wait_for_window("Extended AP Settings", kWindowTimeoutMs)) << program_stderr();
     ASSERT_NO_FATAL_FAILURE(type_canary(kKeyEdit));
@@ -453,13 +411,10 @@ TEST_F(HotvaneSecrets, TheHostedNetworksKeyIsStarsInTheTree)
 // editor lists, deletes a real PAC file of the folder but never what a ".pac" link points to.
 TEST_F(ZorvelSecrets, RemovingAnImportedProfilesPacEntriesDeletesNoProgramFile)
 {
-    constexpr int kProfileList = 1040;
-    constexpr int kEdit = 1042;
     constexpr int kEapFastTab = 428;
     constexpr int kPacList = 1466;
     constexpr int kRemove = 1465;
-    // The columns holding a profile's name and a PAC file's (the PAC list's first is its box).
-    constexpr std::size_t kProfileName = 2;
+    // The PAC list's column holding a file's name (its first is the entry's box).
     constexpr std::size_t kPacName = 1;
     fs::path const folder = program_dir;
     {
@@ -497,10 +452,8 @@ TEST_F(ZorvelSecrets, RemovingAnImportedProfilesPacEntriesDeletesNoProgramFile)
 
     // The PAC files have a tab of their own on older systems only.
     environment.emplace_back("VXSIM_SCENARIO", program_dir + "/scenarios/older-system.ini");
-    ASSERT_NO_FATAL_FAILURE(open_profile_page());
-    // The profile's row chosen, then Edit; in the editor, the 802.1X tab's EAP-FAST sub-tab.
-    ASSERT_NO_FATAL_FAILURE(click_first_row(kProfileList, kProfileName, "Corp"));
-    ASSERT_TRUE(click_where([&](auto const& f) { return id_of(f) == kEdit && drawn_text(f[7]) == "Edit"; }, "Edit"));
+    // In the profile's editor, the 802.1X tab's EAP-FAST sub-tab.
+    ASSERT_NO_FATAL_FAILURE(edit_profile("Corp"));
     ASSERT_TRUE(click_id(k8021XTab, "Button", "the editor's 802.1X tab"));
     ASSERT_TRUE(click_id(kEapFastTab, "Button", "the EAP-FAST tab"));
     // The import kept the entries that name PAC files, the link among them.
