@@ -6,7 +6,6 @@
 // SIGUSR1 and written once more at exit.
 #include "ProgramOnX11.h"
 
-
 #include "wlan/profile/ProfileFields.h"
 #include "wlan/sim/ProfileFile.h"
 #include "wlan/sim/ProfileStore.h"
@@ -475,7 +474,9 @@ TEST_F(ZorvelSecrets, RemovingAnImportedProfilesPacEntriesDeletesNoProgramFile)
     EXPECT_TRUE(fs::is_symlink(folder / "link.pac"));
     ASSERT_NO_FATAL_FAILURE(click_first_row(kPacList, kPacName, "corp.pac"));
     ASSERT_TRUE(click_id(kRemove, "Button", "Remove"));
-    ASSERT_TRUE(wait_for_tree_where([&](auto const& lines) { return names_in(lines, kPacList, kPacName).empty(); }, kWindowTimeoutMs));
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](auto const& lines) { return !shown_line(lines, kPacList, "SysListView32").empty() && names_in(lines, kPacList, kPacName).empty(); },
+        kWindowTimeoutMs));
     EXPECT_FALSE(fs::exists(folder / "corp.pac"));
     EXPECT_TRUE(fs::is_regular_file(folder / "VxWLAPI.so"));
     EXPECT_TRUE(fs::is_regular_file(folder / "Zorvel.ini"));
