@@ -41,6 +41,10 @@ std::string hotvane_text(std::string const& key)
 
 class SecretsOnX11 : public ProgramOnX11 {
 protected:
+    // A server without key repeat: a key held a moment too long on a loaded machine types
+    // only itself, so that the edit holds exactly what was typed.
+    static void SetUpTestSuite() { server = new XvfbServer({ "-r" }); }
+
     void SetUp() override
     {
         ProgramOnX11::SetUp();
@@ -158,12 +162,11 @@ protected:
         return rect_where([id, cls](auto const& f) { return id_of(f) == id && f[3] == cls; }, r, what);
     }
 
-    // Types the canary into the shown edit `id`, waits until the dump has it (as one star per
-    // character), and checks that no line of that dump holds the key.
+    // Types the canary into the shown, empty edit `id`, waits until the dump has it (as one
+    // star per character), and checks that no line of that dump holds the key.
     void type_canary(int id)
     {
         ASSERT_TRUE(click_id(id, "Edit", "the key edit"));
-        ASSERT_TRUE(desktop->key_chord("ctrl+a"));
         ASSERT_TRUE(desktop->type_text(kCanary));
         expect_stars_only(id);
     }
