@@ -104,7 +104,7 @@ protected:
     // simulated world's store and the trace stay in the test's folder.
     void start(std::string const& name, std::vector<std::string> arguments)
     {
-        std::string const program = std::string(ZORVEL_BIN_DIR) + "/" + name;
+        std::string const program = program_dir + "/" + name;
         pid = ::fork();
         if (pid == 0) {
             ::setenv("DISPLAY", server->display().c_str(), 1);
@@ -364,6 +364,8 @@ protected:
     // Run in the program's process just before it starts the program (after the environment
     // and stderr are set): only calls that are safe after fork, and _exit on failure.
     std::function<void()> in_child;
+    // The folder the programs start from: the build's bin/ unless a test made one of its own.
+    std::string program_dir { ZORVEL_BIN_DIR };
     std::string work;
     pid_t pid { -1 };
 };
