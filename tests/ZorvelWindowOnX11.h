@@ -16,8 +16,9 @@ namespace x11_program_testing {
 
 inline constexpr char kZorvelHiddenDialogTitle[] = "Vexlor Utility";
 inline constexpr char kZorvelConfigurationCaption[] = "Vexlor Wireless Utility";
-// The page row's right arrow.
+// The page row's right arrow, and the window's expand button.
 inline constexpr int kZorvelRowRight = 111;
+inline constexpr int kZorvelExpandButton = 1012;
 
 // The configuration window's parts as the tree shows them: the window, the page host (the
 // dialog whose children are the page buttons and the pages) and the lower child shown.
@@ -71,6 +72,17 @@ protected:
     {
         ASSERT_TRUE(desktop->click_icon(0, 1, 2));
         ASSERT_TRUE(desktop->wait_for_window(kZorvelConfigurationCaption, kWindowTimeoutMs)) << trace();
+    }
+
+    // The expand button shows the window's lower area (the lower child).
+    void expand_configuration_window()
+    {
+        int expand[4] {};
+        ASSERT_TRUE(control_rect(kZorvelExpandButton, expand, kWindowTimeoutMs));
+        ASSERT_TRUE(desktop->click_at((expand[0] + expand[2]) / 2, (expand[1] + expand[3]) / 2));
+        ASSERT_TRUE(wait_for_tree_where(
+            [](std::vector<std::string> const& lines) { return !config_parts(parse_tree(lines)).lower.empty(); },
+            kWindowTimeoutMs));
     }
 
     // Shows the page of the page button with text `text` (as drawn), the right arrow pressed until the

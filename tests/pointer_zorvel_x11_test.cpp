@@ -25,9 +25,7 @@ namespace {
 using namespace x11_program_testing;
 constexpr char const* kHiddenDialogTitle = kZorvelHiddenDialogTitle;
 constexpr char const* kConfigurationCaption = kZorvelConfigurationCaption;
-// The configuration window's expand button and the reserved page buttons that sit beneath the
-// row.
-constexpr int kExpandButton = 1012;
+// The reserved page buttons that sit beneath the row.
 constexpr int kReservedPageButton = 449;
 // The lower child's network type, which shows "Infrastructure" while the link is up.
 constexpr int kNetworkType = 1056;
@@ -125,12 +123,7 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         open_configuration_window();
         ASSERT_FALSE(HasFatalFailure());
-        int expand[4] {};
-        ASSERT_TRUE(control_rect(kExpandButton, expand, kWindowTimeoutMs));
-        ASSERT_TRUE(desktop->click_at((expand[0] + expand[2]) / 2, (expand[1] + expand[3]) / 2));
-        ASSERT_TRUE(wait_for_tree_where(
-            [](std::vector<std::string> const& lines) { return !config_parts(parse_tree(lines)).lower.empty(); },
-            kWindowTimeoutMs));
+        expand_configuration_window();
     }
 
     // The open network "Corner Cafe" of the default world, stored as the active profile: the

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -328,4 +329,92 @@ TEST_F(ZorvelSteps, AddToProfileUnderATakenNameAsksAndKeepsTheStoredProfile)
     ASSERT_TRUE(desktop->wait_until_gone(box, kWindowTimeoutMs));
     EXPECT_EQ(wlansim("profiles"), listed);
     EXPECT_EQ(file_bytes(work + "/store/profiles"), stored) << "the stored profile changed after the box";
+}
+
+namespace {
+
+// The identity prompt of the lower area: its identity, password and domain fields and OK.
+constexpr int kPromptIdentity = 1036;
+constexpr int kPromptPassword = 1037;
+constexpr int kPromptDomain = 1038;
+constexpr int kPromptOk = 1331;
+
+std::string field(char const* text, std::size_t size)
+{
+    return std::string(text, strnlen(text, size));
+}
+
+}
+
+// The network refuses the stored LEAP identity; the prompt that asks again takes the
+// identity, password and domain the user types, and OK stores all three in the active
+// profile.
+TEST_F(ZorvelSteps, TheIdentityPromptStoresWhatTheUserTypesDomainIncluded)
+{
+    {
+        wlan::sim::Store store(work + "/store");
+        ASSERT_EQ(wlan::sim::add_profile(store, "Corp",
+                      { "ssid=Corp", "auth=wpa2", "cipher=aes", "eap=leap", "identity=eve", "password=looking-glass" }),
+            "");
+        ASSERT_EQ(wlan::sim::activate_profile(store, "Corp"), "");
+    }
+    start_in_tray();
+    ASSERT_FALSE(HasFatalFailure());
+    open_configuration_window();
+    ASSERT_FALSE(HasFatalFailure());
+    // The prompt shows in the window's lower area.
+    expand_configuration_window();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The prompt puts the focus in its identity field; the user types there and goes on with
+    // Tab. (Its fields lie beyond the window's right edge, out of the pointer's reach.)
+    ASSERT_TRUE(wait_for_tree_where(
+        [](std::vector<std::string> const& lines) {
+            auto const f = line_of(lines, kPromptIdentity);
+            return !f.empty() && f[6] == "VEF";
+        },
+        kWindowTimeoutMs))
+        << "no prompt with the focus in its identity field after the refusal\n" << trace();
+    ASSERT_TRUE(desktop->type_text("eve"));
+    ASSERT_TRUE(desktop->key_chord("Tab"));
+    ASSERT_TRUE(desktop->type_text("secret"));
+    ASSERT_TRUE(desktop->key_chord("Tab"));
+    ASSERT_TRUE(desktop->type_text("WONDERLAND"));
+    // What was typed shows before OK, the password as stars.
+    std::vector<std::string> fields;
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            fields.clear();
+            for (int id : { kPromptIdentity, kPromptPassword, kPromptDomain }) {
+                auto const f = line_of(lines, id);
+                fields.push_back(f.empty() ? std::string("(hidden)") : f[7]);
+            }
+            return fields == std::vector<std::string> { "eve", "******", "WONDERLAND" };
+        },
+        kWindowTimeoutMs))
+        << ::testing::PrintToString(fields) << "\n" << trace();
+    // Tab on to OK, and Space presses it.
+    ASSERT_TRUE(desktop->key_chord("Tab"));
+    ASSERT_TRUE(wait_for_tree_where(
+        [](std::vector<std::string> const& lines) {
+            auto const f = line_of(lines, kPromptOk);
+            return !f.empty() && f[6] == "VEF";
+        },
+        kWindowTimeoutMs))
+        << "Tab did not reach OK";
+    ASSERT_TRUE(desktop->key_chord("space"));
+
+    // The store's active profile holds the three.
+    WLANPROFILE stored {};
+    auto const read_active = [&] {
+        wlan::sim::Store store(work + "/store");
+        for (auto const& p : store.profiles())
+            if (field(p.strProfileName, sizeof p.strProfileName) == "Corp")
+                stored = p;
+        return field(stored.chDomainName, sizeof stored.chDomainName) == "WONDERLAND";
+    };
+    EXPECT_TRUE(wait_for_file(work + "/store", read_active, kWindowTimeoutMs))
+        << "the domain was not stored: \"" << field(stored.chDomainName, sizeof stored.chDomainName) << "\"";
+    EXPECT_EQ(field(stored.chID, sizeof stored.chID), "eve");
+    EXPECT_EQ(field(stored.chPassword, sizeof stored.chPassword), "secret");
 }
