@@ -15,6 +15,8 @@ struct Bars {
     ScrollState vertical;
     ScrollTrack track;
     bool tracking_vertical {};
+    // The bar took the capture for its press (no other window held the mouse).
+    bool captured {};
     // The bar SetScrollInfo took away because its range and page made it needless; it comes
     // back when they need it again.
     bool removed_horizontal {};
@@ -70,8 +72,16 @@ void repeat_tick(HWND hwnd, UINT, UINT_PTR, DWORD)
         KillTimer(hwnd, ScrollTrack::kRepeatTimer);
         return;
     }
-    bool vertical = found->second.tracking_vertical;
-    found->second.track.repeat(found->second.of(vertical), sender(hwnd, vertical));
+    Bars& bars = found->second;
+    bool vertical = bars.tracking_vertical;
+    // The capture the press took was taken away (the window disabled or hidden): the track
+    // ends there, as a release would end it.
+    if (bars.captured && GetCapture() != hwnd) {
+        bars.captured = false;
+        bars.track.release(bars.of(vertical), sender(hwnd, vertical));
+    } else {
+        bars.track.repeat(bars.of(vertical), sender(hwnd, vertical));
+    }
     if (!IsWindow(hwnd))
         return;
     if (!bars_of(hwnd).track.active() && GetCapture() == hwnd)
@@ -94,7 +104,8 @@ void scroll_mouse(HWND hwnd, UINT message, WPARAM hit, POINT screen)
         bars.tracking_vertical = vertical;
         // A window that holds the mouse already (a combo box over its dropped list) hands the
         // bar the moves and the release itself: taking the capture from it would end its own.
-        if (!GetCapture()) {
+        bars.captured = !GetCapture();
+        if (bars.captured) {
             SetCapture(hwnd);
             user::set_capture_hit(static_cast<LRESULT>(hit));
         }
@@ -105,6 +116,7 @@ void scroll_mouse(HWND hwnd, UINT message, WPARAM hit, POINT screen)
             return;
         break;
     case WM_NCLBUTTONUP:
+        bars.captured = false;
         if (GetCapture() == hwnd)
             ReleaseCapture();
         if (IsWindow(hwnd))

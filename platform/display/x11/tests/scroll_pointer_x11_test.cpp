@@ -176,28 +176,47 @@ TEST_F(ScrollPointerOnX11, AHeldArrowRepeatsWhileThePointerStaysOnIt)
 }
 
 // The bar's window is disabled while an arrow is held (its capture taken away): the repeat
-// stops at once and the release, which reaches nobody, starts nothing.
+// ends by the next tick, and the release, which reaches nobody, starts nothing. For the
+// "ScrollBar" control and a window's own bar.
 TEST_F(ScrollPointerOnX11, AHeldArrowStopsWhenItsBarLosesTheCapture)
 {
     HWND control = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 10, 10, 16, 200, window,
         reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    HWND barred = CreateWindowEx(0, "ScrollRecorder", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 100, 10, 120, 200, window,
+        nullptr, nullptr, nullptr);
     SCROLLINFO info { sizeof(SCROLLINFO), SIF_ALL, 0, 99, 10, 0, 0 };
     SetScrollInfo(control, SB_CTL, &info, TRUE);
+    SetScrollInfo(barred, SB_VERT, &info, TRUE);
     settle();
-    POINT const arrow = on_window(control, 8, 195);
-    ASSERT_TRUE(desktop->press_button(arrow.x, arrow.y, 1));
-    settle();
-    platform::testing::advance(kFirstRepeatMs);
-    ASSERT_EQ(codes_to(window), std::vector<WORD>({ SB_LINEDOWN, SB_LINEDOWN }));
-    EnableWindow(control, FALSE);
-    settle();
-    std::vector<WORD> const ended { SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL };
-    EXPECT_EQ(codes_to(window), ended);
-    platform::testing::advance(10 * kRepeatMs);
-    ASSERT_TRUE(desktop->release_button(1));
-    settle();
-    platform::testing::advance(kFirstRepeatMs);
-    EXPECT_EQ(codes_to(window), ended);
+    struct Case {
+        char const* name;
+        HWND bar;
+        HWND gets;
+        POINT arrow;
+    };
+    Case const cases[] = {
+        { "control", control, window, on_window(control, 8, 195) },
+        { "window bar", barred, barred, on_window(barred, 112, 195) },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_scrolls.clear();
+        ASSERT_TRUE(desktop->press_button(c.arrow.x, c.arrow.y, 1));
+        settle();
+        platform::testing::advance(kFirstRepeatMs);
+        ASSERT_EQ(codes_to(c.gets), std::vector<WORD>({ SB_LINEDOWN, SB_LINEDOWN }));
+        EnableWindow(c.bar, FALSE);
+        settle();
+        platform::testing::advance(kRepeatMs);
+        std::vector<WORD> const ended { SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL };
+        EXPECT_EQ(codes_to(c.gets), ended);
+        platform::testing::advance(10 * kRepeatMs);
+        ASSERT_TRUE(desktop->release_button(1));
+        settle();
+        platform::testing::advance(kFirstRepeatMs);
+        EXPECT_EQ(codes_to(c.gets), ended);
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
 }
 
 // A dropped list's bar takes the pointer as a bar does: its thumb grabbed and dragged down
