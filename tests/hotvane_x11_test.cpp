@@ -47,24 +47,6 @@ protected:
         return tab == std::string::npos ? std::string() : line.substr(tab + 1);
     }
 
-    // Runs wlansim on the test's store and the default world, bounded by `timeout`, and answers
-    // what it printed; a failing command fails the test.
-    std::string wlansim(std::string const& arguments)
-    {
-        std::string const command = "env -u VXSIM_SCENARIO VXSIM_STORE='" + work + "/store' timeout 30 " + ZORVEL_BIN_DIR
-            + "/wlansim " + arguments + " 2>&1";
-        std::string out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "cannot run " << command;
-            return out;
-        }
-        char buffer[512];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << out;
-        return out;
-    }
 };
 
 // A pop-up menu's second item: below the menu's one-pixel border and the first item, eighteen

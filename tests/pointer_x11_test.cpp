@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ constexpr int kCancelButton = 1165;
 constexpr int kStationList = 1001;
 constexpr int kModifyButton = 1164;
 constexpr int kApplyButton = 1157;
+constexpr int kEventList = 1107;
+// Rows the event log's list shows at once, fewer than the events the test makes.
+constexpr std::size_t kEventRowsShown = 10;
+// The width of a list's vertical scroll bar.
+constexpr int kScrollBarWidth = 16;
 
 std::string language_text(std::string const& key)
 {
@@ -343,6 +349,70 @@ TEST_F(HotvanePointer, TheWheelScrollsTheUnfocusedListUnderItAndNotADisabledOne)
     ASSERT_TRUE(wait_for_trace("Edit id " + std::to_string(kInPlaceEdit), kWindowTimeoutMs, from)) << trace().substr(from);
     ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs));
     EXPECT_EQ(pixels_in(*desktop, below, 3), disabled) << "the disabled list scrolled";
+}
+
+// The wheel over a full event log scrolls it while another control keeps the focus: a crowd
+// of stations joining as the access point starts fills the log past what its list shows, and
+// notches over the list move its rows down and back.
+TEST_F(HotvanePointer, TheWheelScrollsTheFullEventLogWhileAnotherControlHasTheFocus)
+{
+    {
+        // The default world and twenty more stations, each of whose joins is an event.
+        std::ifstream in(std::string(ZORVEL_BIN_DIR) + "/scenarios/default.ini");
+        std::ostringstream world;
+        world << in.rdbuf();
+        for (int i = 0; i < 20; ++i) {
+            char station[128];
+            std::snprintf(station, sizeof station, "\n[station:visitor%d]\nmac = 02:30:00:00:01:%02X\nrssi = -60\nphy = g\nmcs = 7\n", i, i);
+            world << station;
+        }
+        std::ofstream(work + "/crowd.ini") << world.str();
+        fs::create_directory_symlink(std::string(ZORVEL_BIN_DIR) + "/scenarios/certs", work + "/certs");
+        environment.emplace_back("VXSIM_SCENARIO", work + "/crowd.ini");
+    }
+    open_sheet();
+    auto const texts = tab_texts();
+    auto const log_tab = std::find(texts.begin(), texts.end(), language_text("IDS_TAB_EVENTLOG"));
+    ASSERT_NE(log_tab, texts.end()) << "no event log tab";
+    ASSERT_TRUE(click_tab(static_cast<std::size_t>(log_tab - texts.begin()))) << trace();
+    std::size_t events = 0;
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            events = rows_in(lines, kEventList).size();
+            return events >= 2 * kEventRowsShown;
+        },
+        kWindowTimeoutMs))
+        << "the event log holds " << events << " events\n" << trace();
+    int list[4] {};
+    ASSERT_TRUE(control_rect(kEventList, list, kWindowTimeoutMs)) << trace();
+    auto const lines = tree_lines(kWindowTimeoutMs);
+    std::string const focus = focused_in(lines);
+    ASSERT_FALSE(focus.empty());
+    for (auto const& line : lines) {
+        if (line.find("\tSysListView32\t" + std::to_string(kEventList) + "\t") != std::string::npos) {
+            ASSERT_EQ(line.find("\tVEF\t"), std::string::npos) << "the list has the focus";
+        }
+    }
+
+    // The rows the list shows, left of its scroll bar: a late event goes below them and moves
+    // only the bar. As they were painted last: the same in two looks with a round trip between.
+    int const rows[4] = { list[0], list[1], list[2] - 2 - kScrollBarWidth, list[3] };
+    std::vector<std::vector<long>> before;
+    ASSERT_TRUE(desktop->wait_until(
+        [&] {
+            before = pixels_in(*desktop, rows, 3);
+            return !tree_lines(kWindowTimeoutMs).empty() && pixels_in(*desktop, rows, 3) == before;
+        },
+        kWindowTimeoutMs));
+    auto const [x, y] = middle_of(list);
+    ASSERT_TRUE(desktop->turn_wheel(x, y, -3));
+    EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, rows, 3) != before; }, kWindowTimeoutMs))
+        << "the event log did not scroll";
+    EXPECT_EQ(focused_in(tree_lines(kWindowTimeoutMs)), focus) << "the wheel moved the focus";
+    ASSERT_TRUE(desktop->turn_wheel(x, y, 3));
+    EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, rows, 3) == before; }, kWindowTimeoutMs))
+        << "the event log did not scroll back";
+    EXPECT_EQ(focused_in(tree_lines(kWindowTimeoutMs)), focus) << "the wheel moved the focus";
 }
 
 TEST_F(HotvanePointer, RightClickOnTheTrayIconAtTheScreenCornerPicksNoCommand)

@@ -4,8 +4,8 @@
 // Escape; the program keeps running. The click sweep presses every control of every page the
 // default world offers, of the lower child and of the window itself. It runs in another
 // process; every wait is bounded.
-#include "ClickSweep.h"
 #include "DialogCatalogue.h"
+#include "ZorvelWindowOnX11.h"
 
 #include "wlan/sim/ProfileCommands.h"
 #include "wlan/sim/Store.h"
@@ -23,12 +23,9 @@
 namespace {
 
 using namespace x11_program_testing;
-constexpr char kHiddenDialogTitle[] = "Vexlor Utility";
-constexpr char kConfigurationCaption[] = "Vexlor Wireless Utility";
-// The configuration window's expand button, the page row's right arrow, and the reserved page
-// buttons that sit beneath the row.
-constexpr int kExpandButton = 1012;
-constexpr int kRowRight = 111;
+constexpr char const* kHiddenDialogTitle = kZorvelHiddenDialogTitle;
+constexpr char const* kConfigurationCaption = kZorvelConfigurationCaption;
+// The reserved page buttons that sit beneath the row.
 constexpr int kReservedPageButton = 449;
 // The lower child's network type, which shows "Infrastructure" while the link is up.
 constexpr int kNetworkType = 1056;
@@ -39,7 +36,7 @@ constexpr std::size_t kSurveyRows = 15;
 // The width of a list's vertical scroll bar.
 constexpr int kScrollBarWidth = 16;
 
-class ZorvelPointer : public ClickSweep { };
+class ZorvelPointer : public ZorvelWindowOnX11 { };
 
 }
 
@@ -115,94 +112,18 @@ TEST_F(ZorvelPointer, TheWheelScrollsTheUnfocusedSurveyListUnderIt)
 
 namespace {
 
-// The configuration window's parts as the tree shows them: the window, the page host (the
-// dialog whose children are the page buttons and the pages) and the lower child shown.
-struct ConfigParts {
-    std::string window;
-    std::string host;
-    std::string lower;
-};
-
-ConfigParts config_parts(std::vector<TreeWindow> const& windows)
-{
-    ConfigParts parts;
-    for (auto const& w : windows)
-        if (w.depth == 0 && w.visible && w.text == kConfigurationCaption)
-            parts.window = w.handle;
-    for (auto const& w : children_of(windows, parts.window)) {
-        if (w.cls != "#32770" || !w.visible)
-            continue;
-        auto const inner = children_of(windows, w.handle);
-        bool const has_row = std::any_of(inner.begin(), inner.end(), [](TreeWindow const& c) { return c.id == kRowRight; });
-        (has_row ? parts.host : parts.lower) = w.handle;
-    }
-    return parts;
-}
-
-
 class ZorvelSweep : public ZorvelPointer, public ::testing::WithParamInterface<std::string> {
 protected:
     // Starts the program in the tray, opens its configuration window with a double click on
     // the icon and expands it with its expand button, which shows the lower child.
     void open_expanded()
     {
-        ASSERT_TRUE(desktop->start_tray());
-        environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
         environment.emplace_back("ZORVEL_TRACE_PRESSES", "1");
-        start("Zorvel", { "-s" });
-        ASSERT_GT(pid, 0);
-        ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
-        ASSERT_TRUE(desktop->click_icon(0, 1, 2));
-        ASSERT_TRUE(desktop->wait_for_window(kConfigurationCaption, kWindowTimeoutMs)) << trace();
-        int expand[4] {};
-        ASSERT_TRUE(control_rect(kExpandButton, expand, kWindowTimeoutMs));
-        ASSERT_TRUE(desktop->click_at((expand[0] + expand[2]) / 2, (expand[1] + expand[3]) / 2));
-        ASSERT_TRUE(wait_for_tree_where(
-            [](std::vector<std::string> const& lines) { return !config_parts(parse_tree(lines)).lower.empty(); },
-            kWindowTimeoutMs));
-    }
-
-    // Shows the page of the page button with text `text` (as drawn), the right arrow pressed until the
-    // button shows or the row ends; the page's handle, or "" when this world does not offer it.
-    std::string show_page(std::string const& text)
-    {
-        for (int shifts = 0; shifts <= 12; ++shifts) {
-            auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
-            auto const parts = config_parts(windows);
-            EXPECT_FALSE(parts.host.empty()) << "no page row";
-            auto const row = children_of(windows, parts.host);
-            for (std::size_t i = 0; i + 1 < row.size(); ++i) {
-                TreeWindow const& b = row[i];
-                if (b.cls != "Button" || drawn_text(b.text) != text || !b.visible || !b.enabled || row[i + 1].cls != "#32770")
-                    continue;
-                std::string const page = row[i + 1].handle;
-                EXPECT_TRUE(desktop->click_at((b.rect[0] + b.rect[2]) / 2, (b.rect[1] + b.rect[3]) / 2));
-                bool const shown = wait_for_tree_where(
-                    [&](std::vector<std::string> const& lines) {
-                        auto const now = parse_tree(lines);
-                        auto const* p = find_handle(now, page);
-                        return p && p->visible;
-                    },
-                    kWindowTimeoutMs);
-                EXPECT_TRUE(shown) << "the page did not show";
-                return shown ? page : std::string();
-            }
-            auto const right = std::find_if(row.begin(), row.end(), [](TreeWindow const& c) { return c.id == kRowRight; });
-            if (right == row.end() || !right->visible || !right->enabled)
-                return {};
-            // The next look waits for the row to have moved: a tree the program writes
-            // before it has handled the click would show the old row.
-            std::string const before = row_state(row);
-            EXPECT_TRUE(desktop->click_at((right->rect[0] + right->rect[2]) / 2, (right->rect[1] + right->rect[3]) / 2));
-            EXPECT_TRUE(wait_for_tree_where(
-                [&](std::vector<std::string> const& lines) {
-                    auto const now = parse_tree(lines);
-                    return row_state(children_of(now, config_parts(now).host)) != before;
-                },
-                kWindowTimeoutMs))
-                << "the right arrow did not move the row";
-        }
-        return {};
+        start_in_tray();
+        ASSERT_FALSE(HasFatalFailure());
+        open_configuration_window();
+        ASSERT_FALSE(HasFatalFailure());
+        expand_configuration_window();
     }
 
     // The open network "Corner Cafe" of the default world, stored as the active profile: the
@@ -230,16 +151,6 @@ protected:
                 return linked && enabled;
             },
             kWindowTimeoutMs);
-    }
-
-    // Where the row's buttons are and which show.
-    static std::string row_state(std::vector<TreeWindow> const& row)
-    {
-        std::string state;
-        for (auto const& b : row)
-            if (b.cls == "Button")
-                state += std::to_string(b.rect[0]) + (b.visible ? "V" : "v") + (b.enabled ? "E;" : "e;");
-        return state;
     }
 
     Exemption exemption()

@@ -12,6 +12,7 @@
 // | release over an item                    | closed, that item selected             | CBN_SELCHANGE if it changed, CBN_SELENDOK, CBN_CLOSEUP |
 // | release elsewhere after the opening press| stays dropped                         | nothing                            |
 // | press outside the list while dropped    | closed, selection as before            | CBN_SELENDCANCEL, CBN_CLOSEUP      |
+// | press, moves, release on the list's bar | the list scrolls as its bar says       | nothing                            |
 // | Up/Down/Page/Home/End, closed           | selection moves                        | CBN_SELCHANGE if it changed        |
 // | a character, closed list kind           | next item beginning with it (wraps)    | CBN_SELCHANGE if it changed        |
 // | F4 or Alt+Down / Alt+Up                 | dropped / closed (as Escape)           | as press / cancel                  |
@@ -69,6 +70,8 @@ private:
     RECT dropped_rect() const;
     POINT in_list(POINT client) const;
     bool list_client_has(POINT list_point) const;
+    // Hands the list's vertical bar a mouse message at this point of the box's client area.
+    void to_list_bar(UINT message, POINT client) const;
     void list_key(WPARAM key);
 
     void paint(HDC dc) override;
@@ -83,6 +86,7 @@ private:
     bool m_dropped {};
     bool m_opening_press {};
     bool m_closing {};
+    bool m_list_scrolling {}; // a press on the dropped list's bar is held
     bool m_setting_edit {};
 };
 

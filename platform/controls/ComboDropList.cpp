@@ -44,6 +44,14 @@ void ComboBox::close(bool accept)
 {
     if (!m_dropped)
         return;
+    // A press held on the list's bar ends with the list: its track (and a held arrow's
+    // repeat) stops.
+    if (m_list_scrolling) {
+        m_list_scrolling = false;
+        RECT r {};
+        GetWindowRect(m_list, &r);
+        SendMessage(m_list, WM_NCLBUTTONUP, static_cast<WPARAM>(HTVSCROLL), MAKELPARAM(static_cast<WORD>(r.left), static_cast<WORD>(r.top)));
+    }
     m_dropped = false;
     m_opening_press = false;
     m_closing = true;
@@ -82,6 +90,13 @@ bool ComboBox::list_client_has(POINT list_point) const
     return PtInRect(&c, list_point) != FALSE;
 }
 
+void ComboBox::to_list_bar(UINT message, POINT client) const
+{
+    POINT screen = client;
+    ClientToScreen(hwnd(), &screen);
+    SendMessage(m_list, message, static_cast<WPARAM>(HTVSCROLL), MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
+}
+
 namespace {
 
 int item_under(HWND list, POINT p)
@@ -111,6 +126,8 @@ LRESULT ComboBox::on_button_down(POINT p)
         m_opening_press = m_dropped;
         return 0;
     }
+    // A press ends any earlier one on the list's bar whose release never came.
+    m_list_scrolling = false;
     POINT lp = in_list(p);
     if (list_client_has(lp)) {
         int item = item_under(m_list, lp);
@@ -123,16 +140,13 @@ LRESULT ComboBox::on_button_down(POINT p)
     POINT screen = p;
     ClientToScreen(hwnd(), &screen);
     if (PtInRect(&list_window, screen)) {
-        // The list's own scroll bar: a press and a release there scroll it by a line or a
-        // page. FIXME: dragging its thumb while the list is dropped.
+        // The list's own scroll bar. The box keeps the capture and hands the bar the press,
+        // every move and the release: a held arrow repeats and a grabbed thumb follows the
+        // pointer.
         LRESULT hit = SendMessage(m_list, WM_NCHITTEST, 0, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)));
         if (hit == HTVSCROLL) {
-            m_closing = true;
-            LPARAM at = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
-            SendMessage(m_list, WM_NCLBUTTONDOWN, static_cast<WPARAM>(HTVSCROLL), at);
-            SendMessage(m_list, WM_NCLBUTTONUP, static_cast<WPARAM>(HTVSCROLL), at);
-            SetCapture(hwnd());
-            m_closing = false;
+            m_list_scrolling = true;
+            to_list_bar(WM_NCLBUTTONDOWN, p);
         }
         return 0;
     }
@@ -144,6 +158,10 @@ LRESULT ComboBox::on_mouse_move(POINT p)
 {
     if (!m_dropped)
         return 0;
+    if (m_list_scrolling) {
+        to_list_bar(WM_NCMOUSEMOVE, p);
+        return 0;
+    }
     POINT lp = in_list(p);
     if (!list_client_has(lp))
         return 0;
@@ -157,6 +175,11 @@ LRESULT ComboBox::on_button_up(POINT p)
 {
     if (!m_dropped)
         return 0;
+    if (m_list_scrolling) {
+        m_list_scrolling = false;
+        to_list_bar(WM_NCLBUTTONUP, p);
+        return 0;
+    }
     POINT lp = in_list(p);
     if (list_client_has(lp) && item_under(m_list, lp) >= 0) {
         close(true);

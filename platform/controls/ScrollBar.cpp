@@ -90,18 +90,23 @@ int position_at(RECT const& bar, ScrollState const& state, bool vertical, int st
 
 }
 
-void ScrollTrack::press(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send)
+void ScrollTrack::press(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send, ScrollRepeatTimer timer)
 {
+    stop_repeat();
     ScrollBarLook look = state.look(vertical, true);
     m_part = scroll_part_at(bar, look, point);
     switch (m_part) {
     case ScrollPart::None:
         return;
     case ScrollPart::LineUp:
-        send(SB_LINEUP, 0);
-        return;
     case ScrollPart::LineDown:
-        send(SB_LINEDOWN, 0);
+        m_over = true;
+        send(m_part == ScrollPart::LineUp ? SB_LINEUP : SB_LINEDOWN, 0);
+        // The owner may have ended the track (a release, a lost capture) while it scrolled.
+        if (on_arrow() && timer.window && IsWindow(timer.window)) {
+            m_timer = timer;
+            SetTimer(m_timer.window, kRepeatTimer, kRepeatDelayMs, m_timer.proc);
+        }
         return;
     case ScrollPart::PageUp:
         send(SB_PAGEUP, 0);
@@ -121,6 +126,8 @@ void ScrollTrack::press(RECT const& bar, ScrollState& state, bool vertical, POIN
 
 bool ScrollTrack::move(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send)
 {
+    if (on_arrow())
+        m_over = scroll_part_at(bar, state.look(vertical, true), point) == m_part;
     if (m_part != ScrollPart::Thumb)
         return false;
     int start = (vertical ? point.y : point.x) - m_grab;
@@ -133,6 +140,7 @@ bool ScrollTrack::move(RECT const& bar, ScrollState& state, bool vertical, POINT
 
 void ScrollTrack::release(ScrollState& state, Send const& send)
 {
+    stop_repeat();
     ScrollPart part = m_part;
     m_part = ScrollPart::None;
     if (part == ScrollPart::None)
@@ -144,6 +152,31 @@ void ScrollTrack::release(ScrollState& state, Send const& send)
         state.track_position = state.position;
     }
     send(SB_ENDSCROLL, 0);
+}
+
+void ScrollTrack::repeat(ScrollState& state, Send const& send)
+{
+    if (!on_arrow()) {
+        stop_repeat();
+        return;
+    }
+    // The button went up without a release here (the capture was taken away): the track ends.
+    if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
+        release(state, send);
+        return;
+    }
+    // After the first delay the repeat runs at its own, shorter period.
+    SetTimer(m_timer.window, kRepeatTimer, kRepeatIntervalMs, m_timer.proc);
+    if (m_over)
+        send(m_part == ScrollPart::LineUp ? SB_LINEUP : SB_LINEDOWN, 0);
+}
+
+void ScrollTrack::stop_repeat()
+{
+    if (m_timer.window && IsWindow(m_timer.window))
+        KillTimer(m_timer.window, kRepeatTimer);
+    m_timer = {};
+    m_over = false;
 }
 
 ScrollBar::ScrollBar(HWND hwnd)
@@ -165,7 +198,7 @@ LRESULT ScrollBar::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SetCapture(hwnd());
-        m_track.press(client_rect(), m_state, vertical(), p, sender);
+        m_track.press(client_rect(), m_state, vertical(), p, sender, ScrollRepeatTimer { hwnd(), nullptr });
         invalidate();
         return 0;
     case WM_MOUSEMOVE:
@@ -181,6 +214,13 @@ LRESULT ScrollBar::handle(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_CAPTURECHANGED:
         if (m_track.active())
             m_track.release(m_state, sender);
+        return 0;
+    case WM_TIMER:
+        if (wparam != ScrollTrack::kRepeatTimer)
+            return default_handling(message, wparam, lparam);
+        m_track.repeat(m_state, sender);
+        if (!m_track.active() && GetCapture() == hwnd())
+            ReleaseCapture();
         return 0;
     case WM_KEYDOWN:
         return on_key(wparam, true);

@@ -6,6 +6,8 @@
 // | input                                    | bar                     | owner gets (low word, high word) |
 // |------------------------------------------|-------------------------|----------------------------------|
 // | press on the first / last arrow          | captured                | SB_LINEUP / SB_LINEDOWN          |
+// | arrow held, pointer on it (repeat timer) |                         | the same code again, first after kRepeatDelayMs, then every kRepeatIntervalMs |
+// | arrow held, pointer off it               |                         | nothing until the pointer is back |
 // | press on the track before / after thumb  | captured                | SB_PAGEUP / SB_PAGEDOWN          |
 // | press on the thumb                       | captured, thumb grabbed | nothing                          |
 // | move while the thumb is grabbed          | thumb under the pointer | SB_THUMBTRACK, track position    |
@@ -14,7 +16,9 @@
 // | Up/Left, Down/Right key (control only)   |                         | SB_LINEUP / SB_LINEDOWN          |
 // | Page Up / Page Down, Home / End          |                         | SB_PAGEUP / SB_PAGEDOWN, SB_TOP / SB_BOTTOM |
 // | release of any of those keys             |                         | SB_ENDSCROLL                     |
-// Messages and SetScrollInfo never notify. FIXME: a held arrow does not repeat.
+// Messages and SetScrollInfo never notify. The repeat runs on a timer of the window that shows
+// the bar, so it follows the platform clock; a tick that finds the button up (its release went
+// elsewhere) ends the track as a release would.
 #pragma once
 
 #include "platform/controls/Control.h"
@@ -51,19 +55,37 @@ enum class ScrollPart {
 };
 ScrollPart scroll_part_at(RECT const& bar, ScrollBarLook const& look, POINT point);
 
+// The timer a held arrow repeats on: `window`'s timer ScrollTrack::kRepeatTimer, handled by
+// `proc`, or by the window's own WM_TIMER when `proc` is null. No window: no repeat.
+struct ScrollRepeatTimer {
+    HWND window {};
+    TIMERPROC proc {};
+};
+
 class ScrollTrack {
 public:
     using Send = std::function<void(WORD code, int position)>;
+    static constexpr UINT_PTR kRepeatTimer = 0xFFF5;
+    static constexpr UINT kRepeatDelayMs = 400;
+    static constexpr UINT kRepeatIntervalMs = 50;
+
     // `bar` and the points share one coordinate system.
-    void press(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send);
+    void press(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send, ScrollRepeatTimer timer = {});
     // True when the thumb moved.
     bool move(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send);
     void release(ScrollState& state, Send const& send);
+    // One tick of the repeat timer: the held arrow's code again while the pointer is on it.
+    void repeat(ScrollState& state, Send const& send);
     bool active() const { return m_part != ScrollPart::None; }
 
 private:
+    bool on_arrow() const { return m_part == ScrollPart::LineUp || m_part == ScrollPart::LineDown; }
+    void stop_repeat();
+
     ScrollPart m_part { ScrollPart::None };
     int m_grab {}; // pixels from the thumb's start to the pointer when grabbed
+    bool m_over {}; // the pointer is on the held arrow
+    ScrollRepeatTimer m_timer;
 };
 
 class ScrollBar final : public Control {

@@ -15,6 +15,8 @@ struct Bars {
     ScrollState vertical;
     ScrollTrack track;
     bool tracking_vertical {};
+    // The bar took the capture for its press (no other window held the mouse).
+    bool captured {};
     // The bar SetScrollInfo took away because its range and page made it needless; it comes
     // back when they need it again.
     bool removed_horizontal {};
@@ -53,28 +55,68 @@ POINT in_window(HWND hwnd, POINT screen)
     return POINT { screen.x - r.left, screen.y - r.top };
 }
 
+ScrollTrack::Send sender(HWND hwnd, bool vertical)
+{
+    UINT scroll_message = vertical ? WM_VSCROLL : WM_HSCROLL;
+    return [hwnd, scroll_message](WORD code, int position) {
+        SendMessage(hwnd, scroll_message, MAKEWPARAM(code, static_cast<WORD>(position)), 0);
+    };
+}
+
+// The repeat timer of a held arrow on one of the window's bars.
+void repeat_tick(HWND hwnd, UINT, UINT_PTR, DWORD)
+{
+    auto& t = table();
+    auto found = t.find(hwnd);
+    if (found == t.end()) {
+        KillTimer(hwnd, ScrollTrack::kRepeatTimer);
+        return;
+    }
+    Bars& bars = found->second;
+    bool vertical = bars.tracking_vertical;
+    // The capture the press took was taken away (the window disabled or hidden): the track
+    // ends there, as a release would end it.
+    if (bars.captured && GetCapture() != hwnd) {
+        bars.captured = false;
+        bars.track.release(bars.of(vertical), sender(hwnd, vertical));
+    } else {
+        bars.track.repeat(bars.of(vertical), sender(hwnd, vertical));
+    }
+    if (!IsWindow(hwnd))
+        return;
+    if (!bars_of(hwnd).track.active() && GetCapture() == hwnd)
+        ReleaseCapture();
+    if (IsWindow(hwnd))
+        paint_window_scroll_bars(hwnd);
+}
+
 void scroll_mouse(HWND hwnd, UINT message, WPARAM hit, POINT screen)
 {
     Bars& bars = bars_of(hwnd);
     bool vertical = message == WM_NCLBUTTONDOWN || message == WM_NCLBUTTONDBLCLK
         ? hit == static_cast<WPARAM>(HTVSCROLL) : bars.tracking_vertical;
-    UINT scroll_message = vertical ? WM_VSCROLL : WM_HSCROLL;
-    auto send = [&](WORD code, int position) { SendMessage(hwnd, scroll_message, MAKEWPARAM(code, static_cast<WORD>(position)), 0); };
+    auto const send = sender(hwnd, vertical);
     RECT bar = user::scroll_bar_rect(hwnd, vertical);
     POINT p = in_window(hwnd, screen);
     switch (message) {
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
         bars.tracking_vertical = vertical;
-        SetCapture(hwnd);
-        user::set_capture_hit(static_cast<LRESULT>(hit));
-        bars.track.press(bar, bars.of(vertical), vertical, p, send);
+        // A window that holds the mouse already (a combo box over its dropped list) hands the
+        // bar the moves and the release itself: taking the capture from it would end its own.
+        bars.captured = !GetCapture();
+        if (bars.captured) {
+            SetCapture(hwnd);
+            user::set_capture_hit(static_cast<LRESULT>(hit));
+        }
+        bars.track.press(bar, bars.of(vertical), vertical, p, send, ScrollRepeatTimer { hwnd, repeat_tick });
         break;
     case WM_NCMOUSEMOVE:
         if (!bars.track.move(bar, bars.of(vertical), vertical, p, send))
             return;
         break;
     case WM_NCLBUTTONUP:
+        bars.captured = false;
         if (GetCapture() == hwnd)
             ReleaseCapture();
         if (IsWindow(hwnd))
