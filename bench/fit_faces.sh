@@ -4,12 +4,13 @@
 # many texts do not show whole beyond the allowance list. A report, never a failure.
 #
 # The programs draw the faces they name in the families of the substitution table
-# (platform/gdi/FontCache.cpp): "Liberation Sans" for the templates' faces and the language
-# files' face. Each run puts a fontconfig configuration in front that answers a request for
-# that family with the candidate, so the table itself stays as built. The dialogs' base
-# units follow the face, so a face resizes every dialog with its texts. Candidates that are neither installed nor
-# given in FIT_FONT_DIRS (folders of .ttf files, e.g. unpacked from fonts-crosextra-carlito,
-# fonts-liberation or fonts-croscore) are skipped.
+# (platform/gdi/FontCache.cpp), for the templates' faces and the language files' face
+# "Liberation Sans" first. Each run puts a fontconfig configuration in front that hides the
+# installed Liberation Sans and gives the candidate's files that family name, so the table
+# itself stays as built. The dialogs' base units follow the face, so a face resizes every
+# dialog with its texts. Candidates that are neither installed nor in FIT_FONT_DIRS (folders
+# of .ttf files, e.g. unpacked from fonts-crosextra-carlito, fonts-liberation or
+# fonts-croscore) are skipped.
 #
 # Usage: bench/fit_faces.sh [build folder, default build/asan]
 #   FIT_FONT_DIRS="dir1 dir2"  extra folders of fonts
@@ -36,51 +37,53 @@ for run in "${runs[@]}"; do
     fi
 done
 
-# Writes the fontconfig file `$1` that draws the family `$2` where "Liberation Sans" is asked.
+# Writes the fontconfig file `$1` in which the family `$2` answers for "Liberation Sans".
 config_for() {
     local file=$1 family=$2
     {
         echo '<?xml version="1.0"?><!DOCTYPE fontconfig SYSTEM "fonts.dtd"><fontconfig>'
-        echo '<include ignore_missing="yes">/etc/fonts/fonts.conf</include>'
-        for dir in ${FIT_FONT_DIRS:-}; do echo "<dir>$dir</dir>"; done
-        echo "<cachedir>$work/fc-cache</cachedir>"
-        if [ "$family" != "Liberation Sans" ]; then
-            echo '<match target="pattern"><test name="family"><string>Liberation Sans</string></test>'
-            echo "<edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>$family</string></edit></match>"
+        # A configuration of its own, scanned afresh: the system's caches would keep the
+        # family names as installed.
+        for dir in /usr/share/fonts /usr/local/share/fonts ${FIT_FONT_DIRS:-}; do echo "<dir>$dir</dir>"; done
+        echo "<cachedir>$work/fc-cache-${family// /_}</cachedir>"
+        if [ -n "$family" ] && [ "$family" != "Liberation Sans" ]; then
+            echo '<selectfont><rejectfont><glob>*/LiberationSans-*</glob></rejectfont></selectfont>'
+            echo "<match target=\"scan\"><test name=\"family\"><string>$family</string></test>"
+            echo '<edit name="family" mode="assign"><string>Liberation Sans</string></edit></match>'
         fi
         echo '</fontconfig>'
     } >"$file"
 }
 
-# The misfits a run printed, one per test and text, beyond the allowance list.
+# The texts the runs found cut, each once (by text and control), beyond the allowance list.
 count_misfits() {
     python3 - "$@" <<'EOF'
 import re, sys
-seen = set()
-test = ''
+seen = {}
 for path in sys.argv[1:]:
     for line in open(path, errors='replace'):
-        m = re.match(r'\[ RUN      \] (\S+)', line)
-        if m:
-            test = m.group(1)
         for hit in re.finditer(r'"((?:[^"\\]|\\.)*?)\\?" \(id (\d+)\): (room|height) (\d+), needs (\d+)', line):
-            seen.add((test,) + hit.groups())
+            text = re.sub(r'^\\"', '', hit.group(1))
+            seen[(text, hit.group(2))] = '%s %s, needs %s' % hit.groups()[2:]
 print(len(seen))
-for key in sorted(seen):
-    print('   ', key[0].split('/')[-1], '|', key[1], '| id', key[2], key[3], key[4], 'needs', key[5], file=sys.stderr)
+for (text, control), need in sorted(seen.items()):
+    print('    "%s" (id %s): %s' % (text, control, need), file=sys.stderr)
 EOF
 }
 
-printf '%-26s %-26s %8s\n' "in place of Liberation Sans" "resolves to" "misfits"
+printf '%-26s %-30s %8s\n' "in place of Liberation Sans" "file drawn" "misfits"
 IFS='|' read -r -a list <<<"$candidates"
 for family in "${list[@]}"; do
-    conf=$work/fonts.conf
-    config_for "$conf" "$family"
-    resolved=$(FONTCONFIG_FILE=$conf fc-match -f '%{family[0]}' "$family" 2>/dev/null)
-    if [ "$resolved" != "$family" ]; then
-        printf '%-26s %-26s %8s\n' "$family" "(not installed)" "-"
+    config_for "$work/plain.conf" ""
+    installed=$(FONTCONFIG_FILE=$work/plain.conf fc-match -f '%{family}' "$family" 2>/dev/null)
+    # A face file may name several families ("DejaVu Sans,DejaVu Sans Condensed").
+    if [[ ",$installed," != *",$family,"* ]]; then
+        printf '%-26s %-30s %8s\n' "$family" "(not installed)" "-"
         continue
     fi
+    conf=$work/fonts-${family// /_}.conf
+    config_for "$conf" "$family"
+    resolved=$(FONTCONFIG_FILE=$conf fc-match -f '%{file}' "Liberation Sans" 2>/dev/null)
     outputs=()
     for run in "${built[@]}"; do
         out=$work/$(echo "$family-${run%%|*}" | tr ' /' '__').txt
@@ -89,7 +92,7 @@ for family in "${list[@]}"; do
         outputs+=("$out")
     done
     count=$(count_misfits "${outputs[@]}" 2>"$work/detail.txt")
-    printf '%-26s %-26s %8s\n' "$family" "$resolved" "$count"
+    printf '%-26s %-30s %8s\n' "$family" "${resolved##*/}" "$count"
     [ -n "${FIT_DETAIL:-}" ] && cat "$work/detail.txt"
 done
 exit 0
