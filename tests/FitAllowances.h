@@ -37,6 +37,14 @@ inline std::vector<Allowance> const& allowances()
         { "g Icon", 1023, "site survey list, 802.11g icon column", 15, 41 },
         { "n Icon", 1023, "site survey list, 802.11n icon column", 15, 41 },
         { "Security Icon", 1023, "site survey list, security icon column", 20, 75 },
+        // Other lists' column titles the design gives word for word at a share of a list
+        // width that leaves them too little room: the WPS access point list's channel column
+        // (0.08), the WMM direct-link list's MAC column (30 per cent) and the 802.11n page's
+        // agreement tables, whose eight TID columns, titled "0" to "7", get a fifteenth each.
+        { "Channel", 1151, "WPS page, access point list, channel column", 33, 51 },
+        { "MAC Address", 1102, "WMM page, direct-link list, MAC column", 74, 80 },
+        { "[0-7]", 1128, "802.11n page, originator table, TID columns", 14, 18 },
+        { "[0-7]", 1129, "802.11n page, recipient table, TID columns", 14, 18 },
         // The 5 GHz region lists: each entry names every channel of its region after the
         // region's number ("7: CH 36, 40, ..."), up to 26 of them; the field shows the number
         // and the first channels.

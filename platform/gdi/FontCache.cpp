@@ -41,33 +41,39 @@ FT_Library library()
     return lib;
 }
 
-// Faces the programs name that Linux does not have, and the installed family drawn instead:
-// the face whose widths and line height come closest, so that a label takes about the room
-// its dialog was laid out for. Arial, Times New Roman and Courier New have metric-compatible
-// faces (Liberation); Microsoft Sans Serif and the dialog shell font share Arial's widths.
-// Trebuchet MS and Segoe UI run a few per cent wider than Arial and DejaVu Sans some 15 per
-// cent wider still, so Liberation Sans is the nearer. DejaVu Sans comes from Verdana's
-// design widths; Tahoma is Verdana narrowed, as DejaVu Sans Condensed is DejaVu Sans.
-// The install script installs each family named here.
+// Faces the programs name that Linux does not have, and the installed families drawn
+// instead, nearest first: the face whose widths and line height come closest, so that a label
+// takes about the room its dialog was laid out for. Arial, Times New Roman and Courier New
+// have metric-compatible faces (Liberation, and Arimo, Tinos and Cousine with the same
+// widths); Microsoft Sans Serif and the dialog shell font share Arial's widths, as Nimbus Sans
+// nearly does. Trebuchet MS and Segoe UI run a few per cent wider than Arial and DejaVu Sans
+// some 15 per cent wider still, so Liberation Sans is the nearer. DejaVu Sans comes from
+// Verdana's design widths; Tahoma is Verdana narrowed, as DejaVu Sans Condensed is DejaVu Sans.
+// A family that is not installed falls to the next in its list; DejaVu, the last of each,
+// is what the install script and the desktop's own fonts always have. The label-fit checks
+// measured the candidates for the dialog faces (bench/fit_faces.sh): Liberation Sans, Carlito,
+// DejaVu Sans and Nimbus Sans show every text whole.
 struct Substitution {
     char const* face;
-    char const* family;
+    char const* families; // in order, separated by commas
 };
+constexpr char kSans[] = "Liberation Sans,Arimo,Nimbus Sans,DejaVu Sans";
+constexpr char kCondensed[] = "DejaVu Sans Condensed,DejaVu Sans";
 constexpr Substitution substitutions[] = {
-    { "Trebuchet MS", "Liberation Sans" },
-    { "Microsoft Sans Serif", "Liberation Sans" },
-    { "MS Sans Serif", "Liberation Sans" },
-    { "MS Shell Dlg", "Liberation Sans" },
-    { "MS Shell Dlg 2", "DejaVu Sans Condensed" },
-    { "Tahoma", "DejaVu Sans Condensed" },
-    { "Arial", "Liberation Sans" },
-    { "Helvetica", "Liberation Sans" },
+    { "Trebuchet MS", kSans },
+    { "Microsoft Sans Serif", kSans },
+    { "MS Sans Serif", kSans },
+    { "MS Shell Dlg", kSans },
+    { "MS Shell Dlg 2", kCondensed },
+    { "Tahoma", kCondensed },
+    { "Arial", kSans },
+    { "Helvetica", kSans },
     { "Verdana", "DejaVu Sans" },
-    { "Segoe UI", "Liberation Sans" },
-    { "System", "Liberation Sans" },
-    { "Times New Roman", "Liberation Serif" },
-    { "Courier New", "Liberation Mono" },
-    { "Courier", "Liberation Mono" },
+    { "Segoe UI", kSans },
+    { "System", kSans },
+    { "Times New Roman", "Liberation Serif,Tinos,DejaVu Serif" },
+    { "Courier New", "Liberation Mono,Cousine,DejaVu Sans Mono" },
+    { "Courier", "Liberation Mono,Cousine,DejaVu Sans Mono" },
     { "Terminal", "DejaVu Sans Mono" },
 };
 
@@ -105,7 +111,9 @@ FontMatchCache& match_cache()
     return *cache;
 }
 
-std::string ask_fontconfig(std::string const& family, bool bold, bool italic, char32_t needs)
+// The file fontconfig matches for `family`; with `exact`, only a file of that family itself
+// (not the default fontconfig falls to), else "".
+std::string ask_fontconfig(std::string const& family, bool bold, bool italic, char32_t needs, bool exact = false)
 {
     start_fontconfig();
     fontconfig_load().done.wait();
@@ -129,6 +137,14 @@ std::string ask_fontconfig(std::string const& family, bool bold, bool italic, ch
     FcChar8* file = nullptr;
     if (match && fc.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
         path = reinterpret_cast<char const*>(file);
+    if (exact && match && !path.empty()) {
+        bool named = false;
+        FcChar8* name = nullptr;
+        for (int i = 0; !named && fc.FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            named = strcasecmp(reinterpret_cast<char const*>(name), family.c_str()) == 0;
+        if (!named)
+            path.clear();
+    }
     if (match)
         fc.FcPatternDestroy(match);
     fc.FcPatternDestroy(pattern);
@@ -137,13 +153,26 @@ std::string ask_fontconfig(std::string const& family, bool bold, bool italic, ch
 
 // A face for a code point the first face lacks is asked of fontconfig each time (rare, and
 // the answers would be one per code point); faces by name are kept.
+// `family` may list families in order, separated by commas: the first installed one is
+// drawn, and only when none is, what fontconfig answers for the first.
 std::string match_file(std::string const& family, bool bold, bool italic, char32_t needs = 0)
 {
     if (needs)
         return ask_fontconfig(family, bold, italic, needs);
     if (auto kept = match_cache().find(family, bold, italic))
         return *kept;
-    std::string path = ask_fontconfig(family, bold, italic, 0);
+    std::string path;
+    if (family.find(',') == std::string::npos) {
+        path = ask_fontconfig(family, bold, italic, 0);
+    } else {
+        for (std::size_t start = 0; path.empty() && start < family.size();) {
+            std::size_t const end = std::min(family.find(',', start), family.size());
+            path = ask_fontconfig(family.substr(start, end - start), bold, italic, 0, true);
+            start = end + 1;
+        }
+        if (path.empty())
+            path = ask_fontconfig(family.substr(0, family.find(',')), bold, italic, 0);
+    }
     match_cache().remember(family, bold, italic, path);
     return path;
 }
@@ -196,7 +225,7 @@ std::string substitute_face(std::string const& face)
 {
     for (Substitution const& s : substitutions)
         if (strcasecmp(s.face, face.c_str()) == 0)
-            return s.family;
+            return s.families;
     return face.empty() ? "DejaVu Sans" : face;
 }
 

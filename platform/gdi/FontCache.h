@@ -137,7 +137,8 @@ private:
 std::shared_ptr<RealizedFont> realize_font(LOGFONT const& logfont);
 // Changes whenever the realised fonts are dropped, so that holders of one ask again.
 unsigned realized_font_generation();
-// The installed family a face name stands for ("Arial" -> "Liberation Sans").
+// The installed families a face name stands for, nearest first and separated by commas
+// ("Arial" -> "Liberation Sans,Arimo,..."): the first installed one is drawn.
 std::string substitute_face(std::string const& face);
 
 // Test switches.

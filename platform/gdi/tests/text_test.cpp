@@ -474,3 +474,31 @@ TEST(FontSubstitution, NamedFacesDrawInTheClosestMetricInstalledFamily)
         EXPECT_TRUE(file.ends_with(c.file)) << file;
     }
 }
+
+// A face that lists families draws in the first one installed, whatever fontconfig would
+// offer for a missing one; only when none is installed, in what fontconfig answers.
+TEST(FontSubstitution, AListOfFamiliesFallsToTheNextInstalledOne)
+{
+    platform::gdi::testing::use_test_drawing("");
+    struct Case {
+        char const* faces;
+        char const* file;
+    };
+    Case const cases[] = {
+        { "Zz Missing,Liberation Serif", "/LiberationSerif-Regular.ttf" },
+        { "Liberation Mono,Liberation Serif", "/LiberationMono-Regular.ttf" },
+        { "Zz Missing,Zz Gone,DejaVu Serif", "/DejaVuSerif.ttf" },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.faces);
+        LOGFONT logfont {};
+        logfont.lfHeight = -11;
+        std::strncpy(logfont.lfFaceName, c.faces, LF_FACESIZE - 1);
+        std::string const file = platform::gdi::realize_font(logfont)->file();
+        EXPECT_TRUE(file.ends_with(c.file)) << file;
+    }
+    LOGFONT none {};
+    none.lfHeight = -11;
+    std::strncpy(none.lfFaceName, "Zz Missing,Zz Gone", LF_FACESIZE - 1);
+    EXPECT_TRUE(platform::gdi::realize_font(none)->face_metrics().opened);
+}

@@ -11,6 +11,7 @@
 #include "LabelFitStation.h"
 
 #include "platform/gdi/FontCache.h"
+#include "station/features/PageAdvanceDlg.h"
 #include "station/survey/LinkStatusDlg.h"
 
 #include <vector>
@@ -56,6 +57,14 @@ protected:
                 ::SetDlgItemText(link, id, id == CLinkStatusDlg::IDC_GI ? "short" : "40");
             std::vector<Misfit> misfits = all_misfits_under(window.m_hWnd);
             for (Misfit const& m : crowded_statics_under(link))
+                misfits.push_back(m);
+            // The advanced page's radio labels ("Long", "None") end before the next radio button.
+            CShadeButtonST* const advanced = window.kind_button(BTN_ADVANCE);
+            ASSERT_NE(advanced, nullptr);
+            advanced->SendMessage(BM_CLICK);
+            platform::testing::pump_until_idle();
+            ASSERT_TRUE(window.m_pPageAdvanceDlg->IsWindowVisible());
+            for (Misfit const& m : crowded_statics_under(window.m_pPageAdvanceDlg->m_hWnd))
                 misfits.push_back(m);
             EXPECT_EQ(describe(station::testing::fit::unexpected(misfits)), "");
         });
