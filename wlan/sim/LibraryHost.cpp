@@ -193,16 +193,16 @@ void LibraryHost::sync_locked()
     m_advanced_at = t;
     m_recheck_at = m_world->next_unprompted_change(t).value_or(std::numeric_limits<std::uint64_t>::max());
     if (m_role == Audience::Station) {
-        m_link_publisher.update(*m_world, *m_store, t);
+        // A record the store did not take is written again by the next call.
+        m_link_unwritten = !m_link_publisher.update(*m_world, *m_store, t);
         publish_locked(t);
     }
 }
 
-// A clock that went back (a caller on another clock) counts as time passed, as it did before
-// the world was advanced only when due.
+// A clock that went back (a caller on another clock) is a reason to look again too.
 bool LibraryHost::world_due_locked(std::uint64_t t) const
 {
-    if (m_changes != m_advanced_changes || t >= m_recheck_at || t < m_advanced_at)
+    if (m_changes != m_advanced_changes || t >= m_recheck_at || t < m_advanced_at || m_link_unwritten)
         return true;
     auto const due = m_world->next_due();
     return due && *due <= t;

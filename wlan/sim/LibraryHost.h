@@ -151,6 +151,7 @@ private:
     std::uint64_t m_advanced_at { 0 };
     std::uint64_t m_recheck_at { 0 };
     std::uint64_t m_world_syncs { 0 };
+    bool m_link_unwritten { false };
     int m_clock_listener { 0 };
     int m_live_letters { 0 };
     // The library's thread, registered with the clock before it starts.
