@@ -8,6 +8,7 @@
 #include "wlan/sim/LibraryHost.h"
 
 #include <cstddef>
+#include <optional>
 #include <type_traits>
 
 #define VXAP_API extern "C" __attribute__((visibility("default")))
@@ -27,5 +28,9 @@ void log_call(char const* name, void const* first = nullptr, std::size_t first_s
 // lock, so it is given the store: asking for the host there would take the instance lock
 // inside the world's, the opposite of the order the host's start takes them in.
 ApConfigData stored_config(sim::World const& world, sim::Store& store);
+// The strongest associated station's signal while the access point serves, nullopt while it
+// does not. The utility asks every tick and the answer looks at every station, so it is kept
+// while the world stands (`host`'s change count). Only inside `host`'s with_world.
+std::optional<int> softap_signal_reading(sim::LibraryHost const& host, sim::World const& world, std::uint64_t now);
 
 }

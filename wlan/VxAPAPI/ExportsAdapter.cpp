@@ -17,14 +17,14 @@ namespace {
 template<typename F>
 int spec_value(F f)
 {
-    return host().with_world([&](World& w, std::uint64_t) { return int(f(w.spec())); });
+    return host().with_world([&](World const& w, std::uint64_t) { return int(f(w.spec())); });
 }
 
 // Runs `f` on the selected adapter; 0 when none is selected.
 template<typename F>
 int with_adapter(F f)
 {
-    return host().with_world([&](World& w, std::uint64_t) {
+    return host().with_world([&](World const& w, std::uint64_t) {
         auto const* a = w.selected_adapter();
         return a && a->present ? f(*a) : 0;
     });
@@ -82,7 +82,7 @@ VXAP_API int VXAP_GetAvailableAdapters(void* list, int capacity)
 {
     if (!list)
         return 0;
-    auto adapters = host().with_world([](World& w, std::uint64_t) { return w.adapter_records(); });
+    auto adapters = host().with_world([](World const& w, std::uint64_t) { return w.adapter_records(); });
     auto* out = static_cast<std::uint8_t*>(list);
     std::uint32_t const count = std::uint32_t(adapters.size());
     std::memcpy(out, &count, 4);
@@ -109,7 +109,7 @@ VXAP_API int VXAP_IsDeviceExist(AdapterEntry* adapter)
 {
     if (!adapter)
         return 0;
-    return host().with_world([&](World& w, std::uint64_t) { return w.device_exists(*adapter) ? 1 : 0; });
+    return host().with_world([&](World const& w, std::uint64_t) { return w.device_exists(*adapter) ? 1 : 0; });
 }
 
 VXAP_API int VXAP_GetCurrentDeviceModel(int* model)
@@ -175,7 +175,7 @@ VXAP_API int VXAP_GetDriverPath(AdapterEntry* adapter, char* path)
     (void)adapter;
     if (!path)
         return 0;
-    std::string const name = host().with_world([](World& w, std::uint64_t) { return w.spec().driver_name; });
+    std::string const name = host().with_world([](World const& w, std::uint64_t) { return w.spec().driver_name; });
     char const* env = std::getenv("ZORVEL_SYSTEM_DIR");
     std::string const system = env && *env ? env : wlan::sim::LibraryHost::library_folder() + "/system32";
     std::string const file = name.find('/') != std::string::npos ? system + "/" + name : system + "/drivers/" + name + ".sys";
@@ -188,7 +188,7 @@ VXAP_API int VXAP_GetNetConfig(AdapterEntry* adapter, NET_CONFIG_RECORD* config)
     (void)adapter;
     if (!config)
         return 0;
-    return host().with_world([&](World& w, std::uint64_t) {
+    return host().with_world([&](World const& w, std::uint64_t) {
         if (!w.adapter_present())
             return 0;
         NET_CONFIG_RECORD r {};
@@ -204,13 +204,13 @@ VXAP_API int VXAP_QueryInitialState(VXAP_U32* state)
 {
     if (!state)
         return 0;
-    *state = host().with_world([](World& w, std::uint64_t now) { return w.driver_ready(now) ? 1u : 0u; });
+    *state = host().with_world([](World const& w, std::uint64_t now) { return w.driver_ready(now) ? 1u : 0u; });
     return 1;
 }
 
 VXAP_API int VXAP_QueryOPMode(void)
 {
-    return host().with_world([](World& w, std::uint64_t) { return w.op_mode(); });
+    return host().with_world([](World const& w, std::uint64_t) { return w.op_mode(); });
 }
 
 // Sets the driver's mode and the stored one, as the station library's mode call does.
@@ -228,7 +228,7 @@ VXAP_API int VXAP_SetOPMode(int mode)
 
 VXAP_API int VXAP_QuerySWRadioState(int* software, int* hardware)
 {
-    return host().with_world([&](World& w, std::uint64_t) {
+    return host().with_world([&](World const& w, std::uint64_t) {
         if (software)
             *software = w.radio_sw() ? 1 : 0;
         if (hardware)

@@ -67,7 +67,7 @@ VXAP_API int VXAP_ReadConfigData(ApConfigData* config)
     if (!config)
         return 0;
     auto& h = host();
-    *config = h.with_world([&](World& w, std::uint64_t) { return stored_config(w, h.store()); });
+    *config = h.with_world([&](World const& w, std::uint64_t) { return stored_config(w, h.store()); });
     return 1;
 }
 
@@ -75,7 +75,7 @@ VXAP_API int VXAP_GetAPDefault(ApConfigData* config)
 {
     if (!config)
         return 0;
-    *config = host().with_world([](World& w, std::uint64_t) {
+    *config = host().with_world([](World const& w, std::uint64_t) {
         return wlan::sim::default_ap_config(w.spec().supports_11n, w.spec().region24, w.spec().region5);
     });
     return 1;
@@ -112,7 +112,7 @@ VXAP_API int VXAP_QueryAuthMode(VXAP_U32* mode)
     if (!mode)
         return 0;
     auto& h = host();
-    *mode = h.with_world([&](World& w, std::uint64_t) {
+    *mode = h.with_world([&](World const& w, std::uint64_t) {
         auto const* applied = w.softap_config();
         return applied ? applied->Security.AuthenMode : stored_config(w, h.store()).Security.AuthenMode;
     });
@@ -124,7 +124,7 @@ VXAP_API int VXAP_ReadAuthMode(VXAP_U32* mode)
     if (!mode)
         return 0;
     auto& h = host();
-    *mode = h.with_world([&](World& w, std::uint64_t) { return stored_config(w, h.store()).Security.AuthenMode; });
+    *mode = h.with_world([&](World const& w, std::uint64_t) { return stored_config(w, h.store()).Security.AuthenMode; });
     return 1;
 }
 
@@ -140,7 +140,7 @@ VXAP_API int VXAP_SetAuthSecuKey(ApSecurity* security, const std::uint8_t* ssid,
 
 VXAP_API int VXAP_QueryCountryRegion(VXAP_U32* region_word, VXAP_U32* band5_selectable, VXAP_U32* band24_selectable)
 {
-    return host().with_world([&](World& w, std::uint64_t) {
+    return host().with_world([&](World const& w, std::uint64_t) {
         auto const& s = w.spec();
         if (region_word)
             *region_word = VXAP_U32((s.region24_max & 0xFF) << 16) | VXAP_U32((s.region5_max & 0xFF) << 24);
@@ -155,7 +155,7 @@ VXAP_API int VXAP_QueryCountryRegion(VXAP_U32* region_word, VXAP_U32* band5_sele
 VXAP_API int VXAP_GetCountryChannel(std::uint8_t* channels5, std::uint8_t* channels24, int* count24, int* count5,
     int region24, int region5)
 {
-    return host().with_world([&](World& w, std::uint64_t) {
+    return host().with_world([&](World const& w, std::uint64_t) {
         auto const* adapter = w.selected_adapter();
         int const model = adapter ? adapter->device_model : -1;
         copy_channels(wlan::sim::ap_channels_24(w.spec(), region24), channels24, count24);
@@ -168,7 +168,7 @@ VXAP_API int VXAP_GetSideBandParaFromE2PROM_BG(int* value)
 {
     if (!value)
         return 0;
-    *value = host().with_world([](World& w, std::uint64_t) { return w.spec().sideband_bg; });
+    *value = host().with_world([](World const& w, std::uint64_t) { return w.spec().sideband_bg; });
     return 1;
 }
 
@@ -177,7 +177,7 @@ VXAP_API int VXAP_CheckAllowBW40ForBand(VXAP_U32* bands)
 {
     if (!bands)
         return 0;
-    host().with_world([&](World& w, std::uint64_t) {
+    host().with_world([&](World const& w, std::uint64_t) {
         if (!w.spec().bw40_24)
             *bands &= ~1u;
         if (!w.spec().bw40_5)
@@ -248,7 +248,7 @@ VXAP_API int VXAP_ReadExtAPConfig(EXTAP_CONFIG_DATA* config)
         return 0;
     auto stored = host().store().read_record<EXTAP_CONFIG_DATA>("extap");
     *config = stored.value_or(EXTAP_CONFIG_DATA {});
-    if (stored && host().with_world([](World& w, std::uint64_t) { return w.hosted_network_running(); })) {
+    if (stored && host().with_world([](World const& w, std::uint64_t) { return w.hosted_network_running(); })) {
         static constexpr std::uint8_t kHostedAddress[4] = { 192, 168, 137, 1 };
         std::memcpy(config->IpAddress, kHostedAddress, 4);
     }

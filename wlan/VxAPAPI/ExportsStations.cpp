@@ -11,6 +11,7 @@
 using wlan::sim::World;
 using wlan::vxap::host;
 using wlan::vxap::log_call;
+using wlan::vxap::softap_signal_reading;
 
 namespace {
 
@@ -28,7 +29,7 @@ int query_table(Table* table, bool wants_11n, Fill fill)
 {
     if (!table)
         return 0;
-    return host().with_world([&](World& w, std::uint64_t) {
+    return host().with_world([&](World const& w, std::uint64_t) {
         auto const* a = w.selected_adapter();
         if (!a || !a->present || has_11n_table(a->device_model) != wants_11n)
             return 0;
@@ -89,7 +90,7 @@ VXAP_API int VXAP_QueryApWLANStatus(AP_WLAN_STATUS* status)
 {
     if (!status)
         return 0;
-    return host().with_world([&](World& w, std::uint64_t now) {
+    return host().with_world([&](World const& w, std::uint64_t now) {
         if (!w.adapter_present())
             return 0;
         auto const c = w.softap_counters(now);
@@ -123,11 +124,8 @@ VXAP_API int VXAP_QuerySignalStrength(int* dbm)
 {
     if (!dbm)
         return 0;
-    auto const reading = host().with_world([](World& w, std::uint64_t now) -> std::optional<int> {
-        if (!w.softap_serving(now))
-            return std::nullopt;
-        return w.softap_signal_dbm();
-    });
+    auto& h = host();
+    auto const reading = h.with_world([&](World const& w, std::uint64_t now) { return softap_signal_reading(h, w, now); });
     if (!reading)
         return 0;
     *dbm = *reading;
@@ -139,6 +137,11 @@ VXAP_API int VXAP_QueryEventTable(EventTable* table)
 {
     if (!table)
         return 0;
+    // The utility asks every tick; only a table with events in it is a change to the world.
+    if (!host().with_world([](World const& w, std::uint64_t) { return w.has_softap_events(); })) {
+        *table = EventTable {};
+        return 0;
+    }
     return host().with_world([&](World& w, std::uint64_t now) {
         auto const events = w.take_softap_events(AP_EVENT_TABLE_ENTRIES);
         EventTable t {};
@@ -178,14 +181,14 @@ VXAP_API int VXAP_QueryBACap(BA_CAP_SETTING* setting)
 {
     if (!setting)
         return 0;
-    *setting = host().with_world([](World&, std::uint64_t) { return g_applied_cap; });
+    *setting = host().with_world([](World const&, std::uint64_t) { return g_applied_cap; });
     return 1;
 }
 
 VXAP_API int VXAP_SetBACap(BA_CAP_SETTING setting)
 {
     log_call("SetBACap", &setting, sizeof setting);
-    host().with_world([&](World&, std::uint64_t) { g_applied_cap = setting; });
+    host().with_world([&](World const&, std::uint64_t) { g_applied_cap = setting; });
     return 1;
 }
 
@@ -211,7 +214,7 @@ VXAP_API int VXAP_QueryBATable(BA_TABLE* table)
 {
     if (!table)
         return 0;
-    *table = host().with_world([](World& w, std::uint64_t) { return w.block_acks().table(); });
+    *table = host().with_world([](World const& w, std::uint64_t) { return w.block_acks().table(); });
     return 1;
 }
 

@@ -25,6 +25,12 @@ constexpr std::size_t kLogLimit = 4096;
 
 std::string g_published;
 
+struct SignalMemo {
+    std::uint64_t changes { 0 };
+    std::optional<int> reading;
+};
+SignalMemo g_signal;
+
 char const* auth_name(std::uint32_t code)
 {
     switch (code) {
@@ -98,6 +104,7 @@ void shut_down()
     sim::LibraryHost::shut_down();
     ::unlink(status.c_str());
     g_published.clear();
+    g_signal = SignalMemo {};
 }
 
 void log_call(char const* name, void const* first, std::size_t first_size, void const* second, std::size_t second_size)
@@ -114,6 +121,16 @@ void log_call(char const* name, void const* first, std::size_t first_size, void 
     if (g_log.size() >= kLogLimit)
         g_log.erase(g_log.begin());
     g_log.push_back(std::move(call));
+}
+
+// A host's change count starts above 0, so the first call after a start computes.
+std::optional<int> softap_signal_reading(sim::LibraryHost const& host, sim::World const& world, std::uint64_t now)
+{
+    if (g_signal.changes != host.change_count()) {
+        g_signal.changes = host.change_count();
+        g_signal.reading = world.softap_serving(now) ? std::optional(world.softap_signal_dbm()) : std::nullopt;
+    }
+    return g_signal.reading;
 }
 
 ApConfigData stored_config(sim::World const& world, sim::Store& store)

@@ -20,12 +20,12 @@ constexpr char kAdvanceKey[] = "advance_cfg";
 // 1 when the world's flag is set.
 int world_flag(bool wlan::sim::WorldSpec::*flag)
 {
-    return Library::get().with_world([&](World& w, std::uint64_t) { return w.spec().*flag ? 1 : 0; });
+    return Library::get().with_world([&](World const& w, std::uint64_t) { return w.spec().*flag ? 1 : 0; });
 }
 
 bool may_set_advance()
 {
-    return Library::get().with_world([](World& w, std::uint64_t) { return w.may_set_advance(); });
+    return Library::get().with_world([](World const& w, std::uint64_t) { return w.may_set_advance(); });
 }
 
 // The 802.11 values of the system's connection calls.
@@ -74,7 +74,7 @@ VXWL_API int VXWL_ReadConfigData(ADVANCE_CONFIG_DATA* config)
         return 0;
     // A damaged record's mode reads as the world's own.
     if (stored->WirelessMode > std::uint32_t(wlan::sim::kLastWirelessMode))
-        stored->WirelessMode = std::uint32_t(Library::get().with_world([](World& w, std::uint64_t) { return w.spec().wireless_mode; }));
+        stored->WirelessMode = std::uint32_t(Library::get().with_world([](World const& w, std::uint64_t) { return w.spec().wireless_mode; }));
     *config = *stored;
     return VXWL_ERROR_SUCCESS;
 }
@@ -100,7 +100,7 @@ VXWL_API int VXWL_QueryCountryRegion(VXWL_U32* region_word, VXWL_U32* band5_flag
 {
     if (!region_word || !band5_flag || !band24_flag)
         return VXWL_ERROR_FAIL;
-    return Library::get().with_world([&](World& w, std::uint64_t) {
+    return Library::get().with_world([&](World const& w, std::uint64_t) {
         *region_word = w.region_word();
         *band5_flag = w.spec().region5_selectable ? 1 : 0;
         *band24_flag = w.spec().region24_selectable ? 1 : 0;
@@ -112,7 +112,7 @@ VXWL_API int VXWL_GetMaxCountryRegion(VXWL_U32* max24, VXWL_U32* max5)
 {
     if (!max24 || !max5)
         return VXWL_ERROR_FAIL;
-    return Library::get().with_world([&](World& w, std::uint64_t) {
+    return Library::get().with_world([&](World const& w, std::uint64_t) {
         *max24 = VXWL_U32(w.spec().region24_max);
         *max5 = VXWL_U32(w.spec().region5_max);
         return VXWL_ERROR_SUCCESS;
@@ -128,7 +128,7 @@ VXWL_API int VXWL_QueryAntennaNumber(int* count)
 {
     if (!count)
         return VXWL_ERROR_FAIL;
-    return Library::get().with_world([&](World& w, std::uint64_t) {
+    return Library::get().with_world([&](World const& w, std::uint64_t) {
         auto word = w.antenna_word();
         if (!word)
             return VXWL_ERROR_FAIL;

@@ -116,13 +116,13 @@ VXWL_API int VXWL_QueryBACap(BA_CAP_SETTING* setting)
 {
     if (!setting)
         return 0;
-    *setting = Library::get().with_world([](World&, std::uint64_t) { return g_applied_cap; });
+    *setting = Library::get().with_world([](World const&, std::uint64_t) { return g_applied_cap; });
     return 1;
 }
 
 VXWL_API int VXWL_SetBACap(BA_CAP_SETTING setting)
 {
-    Library::get().with_world([&](World&, std::uint64_t) { g_applied_cap = setting; });
+    Library::get().with_world([&](World const&, std::uint64_t) { g_applied_cap = setting; });
     return 1;
 }
 
@@ -146,7 +146,7 @@ VXWL_API int VXWL_QueryBATable(BA_TABLE* table)
 {
     if (!table)
         return 0;
-    *table = Library::get().with_world([](World& w, std::uint64_t) { return w.block_acks().table(); });
+    *table = Library::get().with_world([](World const& w, std::uint64_t) { return w.block_acks().table(); });
     return 1;
 }
 
@@ -170,7 +170,7 @@ VXWL_API int VXWL_ReadAckPolicy(VXWL_U32* be, VXWL_U32* bk, VXWL_U32* vi, VXWL_U
     if (!be || !bk || !vi || !vo)
         return 0;
     auto& lib = Library::get();
-    bool const refuse = lib.with_world([](World& w, std::uint64_t) {
+    bool const refuse = lib.with_world([](World const& w, std::uint64_t) {
         bool const first = !g_policy_read_once;
         g_policy_read_once = true;
         return first && w.spec().ack_policy_read_fail;
@@ -192,7 +192,7 @@ VXWL_API int VXWL_WriteAckPolicy(VXWL_U32 be, VXWL_U32 bk, VXWL_U32 vi, VXWL_U32
 
 VXWL_API int VXWL_SetAckPolicy(VXWL_U32 be, VXWL_U32 bk, VXWL_U32 vi, VXWL_U32 vo)
 {
-    Library::get().with_world([&](World&, std::uint64_t) { g_applied_policy = { be, bk, vi, vo }; });
+    Library::get().with_world([&](World const&, std::uint64_t) { g_applied_policy = { be, bk, vi, vo }; });
     return 1;
 }
 

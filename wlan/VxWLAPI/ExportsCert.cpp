@@ -48,7 +48,7 @@ std::vector<CertEntry> certs_of_store(char const* store)
     // The host is looked up once, outside its world's lock: looking it up again inside would
     // take the library's instance lock under the world's, the other order from start-up's.
     Library& host = Library::get();
-    auto all = host.with_world([&host](World& w, std::uint64_t) { return wlan::sim::current_certs(w.spec(), &host.store()); });
+    auto all = host.with_world([&host](World const& w, std::uint64_t) { return wlan::sim::current_certs(w.spec(), &host.store()); });
     std::vector<CertEntry> out;
     for (auto& cert : all)
         if (::strcasecmp(cert.store.c_str(), name.c_str()) == 0)
@@ -101,7 +101,7 @@ VXWL_API int VXWL_FreeCertArray(CERT_RECORD* records, VXWL_U32* count)
 
 VXWL_API int VXWL_IsEapHostInstalled(void)
 {
-    return Library::get().with_world([](World& w, std::uint64_t) { return w.spec().eap_host ? 1 : 0; });
+    return Library::get().with_world([](World const& w, std::uint64_t) { return w.spec().eap_host ? 1 : 0; });
 }
 
 VXWL_CHECK_TYPE(EnumCert);

@@ -44,7 +44,7 @@ VXWL_API int VXWL_GetAvailableAdapters(void* buffer, int capacity)
 {
     if (!buffer)
         return VXWL_ERROR_FAIL;
-    auto adapters = Library::get().with_world([](World& w, std::uint64_t) { return w.adapter_records(); });
+    auto adapters = Library::get().with_world([](World const& w, std::uint64_t) { return w.adapter_records(); });
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::uint32_t const count = std::uint32_t(adapters.size());
     std::memcpy(out, &count, 4);
@@ -75,20 +75,20 @@ VXWL_API int VXWL_IsDeviceExist(AdapterEntry* adapter)
 {
     if (!adapter)
         return 0;
-    return Library::get().with_world([&](World& w, std::uint64_t) { return w.device_exists(*adapter) ? 1 : 0; });
+    return Library::get().with_world([&](World const& w, std::uint64_t) { return w.device_exists(*adapter) ? 1 : 0; });
 }
 
 VXWL_API int VXWL_QueryInitState(VXWL_U32* state)
 {
     if (!state)
         return VXWL_ERROR_FAIL;
-    *state = Library::get().with_world([](World& w, std::uint64_t now) { return w.driver_ready(now) ? 1u : 0u; });
+    *state = Library::get().with_world([](World const& w, std::uint64_t now) { return w.driver_ready(now) ? 1u : 0u; });
     return VXWL_ERROR_SUCCESS;
 }
 
 VXWL_API int VXWL_ReadRadioStatus(void)
 {
-    return Library::get().with_world([](World& w, std::uint64_t) { return w.radio_sw() ? 1 : 0; });
+    return Library::get().with_world([](World const& w, std::uint64_t) { return w.radio_sw() ? 1 : 0; });
 }
 
 VXWL_API int VXWL_SetAndWriteRadioState(int on)
@@ -98,7 +98,7 @@ VXWL_API int VXWL_SetAndWriteRadioState(int on)
 
 VXWL_API int VXWL_QueryHWAndSWRadioState(VXWL_U32* hardware, VXWL_U32* software)
 {
-    return Library::get().with_world([&](World& w, std::uint64_t) {
+    return Library::get().with_world([&](World const& w, std::uint64_t) {
         if (hardware)
             *hardware = w.radio_hw() ? 1 : 0;
         if (software)
@@ -109,12 +109,12 @@ VXWL_API int VXWL_QueryHWAndSWRadioState(VXWL_U32* hardware, VXWL_U32* software)
 
 VXWL_API int VXWL_QueryOPMode(void)
 {
-    return Library::get().with_world([](World& w, std::uint64_t) { return w.op_mode(); });
+    return Library::get().with_world([](World const& w, std::uint64_t) { return w.op_mode(); });
 }
 
 VXWL_API int VXWL_ReadOpMode(void)
 {
-    return Library::get().with_world([](World& w, std::uint64_t) { return w.stored_op_mode(); });
+    return Library::get().with_world([](World const& w, std::uint64_t) { return w.stored_op_mode(); });
 }
 
 VXWL_API int VXWL_SetAndWriteOPMode(int mode)
@@ -130,7 +130,7 @@ namespace {
 template<typename F>
 int spec_value(F f)
 {
-    return Library::get().with_world([&](World& w, std::uint64_t) { return int(f(w.spec())); });
+    return Library::get().with_world([&](World const& w, std::uint64_t) { return int(f(w.spec())); });
 }
 
 }
@@ -139,7 +139,7 @@ VXWL_API int VXWL_GetWinOS(void) { return spec_value([](auto& s) { return s.win_
 VXWL_API int VXWL_DetectUserAdmin(void) { return spec_value([](auto& s) { return s.admin; }); }
 VXWL_API int VXWL_IsZeroConfig(void)
 {
-    return Library::get().with_world([](World& w, std::uint64_t) {
+    return Library::get().with_world([](World const& w, std::uint64_t) {
         auto const* a = w.selected_adapter();
         return zero_config_answer(w.spec(), a ? adapter_instance_id(*a) : std::string());
     });
@@ -176,7 +176,7 @@ VXWL_API int VXWL_GetCurrentDeviceModel(int* model)
 {
     if (!model)
         return 0;
-    return Library::get().with_world([&](World& w, std::uint64_t) {
+    return Library::get().with_world([&](World const& w, std::uint64_t) {
         auto const* a = w.selected_adapter();
         if (!a)
             return 0;
@@ -191,7 +191,7 @@ int adapter_mac(std::uint8_t* mac)
 {
     if (!mac)
         return 0;
-    return Library::get().with_world([&](World& w, std::uint64_t) {
+    return Library::get().with_world([&](World const& w, std::uint64_t) {
         auto const* a = w.selected_adapter();
         if (!a)
             return 0;
@@ -219,7 +219,7 @@ int adapter_version(VXWL_U32* out, bool firmware)
 {
     if (!out)
         return 0;
-    return Library::get().with_world([&](World& w, std::uint64_t) {
+    return Library::get().with_world([&](World const& w, std::uint64_t) {
         auto const* a = w.selected_adapter();
         if (!a)
             return 0;
@@ -245,20 +245,20 @@ VXWL_API int VXWL_QueryMacAddrs(std::uint8_t* mac) { return adapter_mac(mac); }
 
 VXWL_API int VXWL_ReadDriverDesc(char* text)
 {
-    auto desc = Library::get().with_world([](World& w, std::uint64_t) { return w.spec().driver_description; });
+    auto desc = Library::get().with_world([](World const& w, std::uint64_t) { return w.spec().driver_description; });
     return copy_text(text, DRIVER_TEXT_SIZE, desc);
 }
 
 // The name buffer has no stated size; the contract gives it DRIVER_TEXT_SIZE bytes.
 VXWL_API int VXWL_ReadDriverName(char* text)
 {
-    auto name = Library::get().with_world([](World& w, std::uint64_t) { return w.spec().driver_name; });
+    auto name = Library::get().with_world([](World const& w, std::uint64_t) { return w.spec().driver_name; });
     return copy_text(text, DRIVER_TEXT_SIZE, name);
 }
 
 VXWL_API int VXWL_ReadNetCfgInstanceID(char* text)
 {
-    auto id = Library::get().with_world([](World& w, std::uint64_t) {
+    auto id = Library::get().with_world([](World const& w, std::uint64_t) {
         auto const* a = w.selected_adapter();
         return a ? adapter_instance_id(*a) : std::string();
     });
@@ -270,7 +270,7 @@ VXWL_API int VXWL_ReadNetConfig(AdapterEntry* adapter, NET_CONFIG_RECORD* config
     (void)adapter;
     if (!config)
         return 0;
-    return Library::get().with_world([&](World& w, std::uint64_t) {
+    return Library::get().with_world([&](World const& w, std::uint64_t) {
         NET_CONFIG_RECORD r {};
         r.Dhcp = 1;
         std::memcpy(r.IpAddress, w.spec().address.data(), 4);

@@ -46,7 +46,7 @@ bool store_blob_in_profile(std::string const& name)
 
 std::string link_identity()
 {
-    return Library::get().with_world([](World& w, std::uint64_t) {
+    return Library::get().with_world([](World const& w, std::uint64_t) {
         auto const& id = w.current_profile().chID;
         return std::string(id, ::strnlen(id, sizeof id));
     });

@@ -136,7 +136,7 @@ VXWL_API int VXWL_ReadPSMode(VXWL_U32* mode)
 {
     if (!mode)
         return VXWL_ERROR_FAIL;
-    int const world = Library::get().with_world([](World& w, std::uint64_t) { return w.spec().ps_mode; });
+    int const world = Library::get().with_world([](World const& w, std::uint64_t) { return w.spec().ps_mode; });
     *mode = Library::get().store().read_u32("ps_mode").value_or(VXWL_U32(world));
     return VXWL_ERROR_SUCCESS;
 }
@@ -245,7 +245,7 @@ VXWL_API int VXWL_ReadExtAPConfig(EXTAP_CONFIG_DATA* config)
     *config = stored.value_or(EXTAP_CONFIG_DATA {});
     if (!stored)
         return VXWL_ERROR_FAIL;
-    bool const running = lib.with_world([](World& w, std::uint64_t) { return w.hosted_network_running(); });
+    bool const running = lib.with_world([](World const& w, std::uint64_t) { return w.hosted_network_running(); });
     static constexpr std::uint8_t kHostedAddress[4] = { 192, 168, 137, 1 };
     if (running)
         std::memcpy(config->IpAddress, kHostedAddress, sizeof kHostedAddress);
@@ -275,7 +275,7 @@ VXWL_API int VXWL_HostedNetworkQueryStatus(HOSTED_NETWORK_STATUS* status)
 {
     if (!status)
         return VXWL_ERROR_FAIL;
-    Library::get().with_world([&](World& w, std::uint64_t) { w.fill_hosted_status(*status); });
+    Library::get().with_world([&](World const& w, std::uint64_t) { w.fill_hosted_status(*status); });
     return VXWL_ERROR_SUCCESS;
 }
 
@@ -316,3 +316,5 @@ VXWL_API int VXSIM_Settle(void) { return Library::get().settle() ? 1 : 0; }
 VXWL_API unsigned long long VXSIM_Wakeups(void) { return Library::get().wakeups(); }
 // Test hook beyond the contract: how often the library has opened the live command log.
 VXWL_API unsigned long long VXSIM_LiveReads(void) { return Library::get().live_reads(); }
+// Test hook beyond the contract: how often the library advanced its world and published it.
+VXWL_API unsigned long long VXSIM_WorldSyncs(void) { return Library::get().world_syncs(); }

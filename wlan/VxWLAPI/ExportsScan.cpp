@@ -28,7 +28,7 @@ VXWL_API int VXWL_SiteSurveyQuery(void* list, VXWL_U32* size)
     if (!size)
         return VXWL_ERROR_FAIL;
     auto bytes = Library::get().with_world(
-        [](World& w, std::uint64_t) { return wlan::sim::build_list(w.scan_entries(), BSSID_LIST_BUFFER_SIZE); });
+        [](World const& w, std::uint64_t) { return wlan::sim::build_list(w.scan_entries(), BSSID_LIST_BUFFER_SIZE); });
     if (!list || *size < bytes.size()) {
         *size = std::uint32_t(bytes.size());
         return VXWL_ERROR_BUFFER_TOO_SMALL;
@@ -56,7 +56,7 @@ VXWL_API int VXWL_QueryWLANStatus(WLAN_STATUS* status, WLAN_STATUS_REQUEST reque
     (void)request; // every field is filled whatever the switches ask for
     if (!status)
         return VXWL_ERROR_FAIL;
-    return Library::get().with_world([&](World& w, std::uint64_t now) { return w.fill_status(*status, now) ? 1 : 0; });
+    return Library::get().with_world([&](World const& w, std::uint64_t now) { return w.fill_status(*status, now) ? 1 : 0; });
 }
 
 VXWL_API int VXWL_RssiToPercent(int dbm) { return wlan::sim::rssi_to_percent(dbm); }
@@ -70,7 +70,7 @@ VXWL_API int VXWL_GetAvailableChannels(int band, int phy_mode, int adhoc_mode, s
     (void)flags;
     if (!channels || !count)
         return VXWL_ERROR_FAIL;
-    auto list = Library::get().with_world([&](World& w, std::uint64_t) {
+    auto list = Library::get().with_world([&](World const& w, std::uint64_t) {
         return wlan::sim::available_channels(phy_mode, w.spec().region24, w.spec().region5);
     });
     // A mode or region with no channel gives an empty list, whose data() may be null.
@@ -93,7 +93,7 @@ VXWL_API int VXWL_QueryWirelessMode(int* mode)
 {
     if (!mode)
         return VXWL_ERROR_FAIL;
-    *mode = Library::get().with_world([](World& w, std::uint64_t) { return w.spec().wireless_mode; });
+    *mode = Library::get().with_world([](World const& w, std::uint64_t) { return w.spec().wireless_mode; });
     return VXWL_ERROR_SUCCESS;
 }
 
@@ -102,7 +102,7 @@ VXWL_API int VXWL_ReadAdvanceCfgData(ADVANCE_CONFIG_DATA* config)
     if (!config)
         return VXWL_ERROR_FAIL;
     auto& lib = Library::get();
-    return lib.with_world([&](World& w, std::uint64_t) {
+    return lib.with_world([&](World const& w, std::uint64_t) {
         auto stored = lib.store().read_record<ADVANCE_CONFIG_DATA>("advance_cfg");
         ADVANCE_CONFIG_DATA c {};
         if (stored) {
@@ -177,7 +177,7 @@ VXWL_API int VXWL_QueryAPIPAddress(AP_ADDRESS_RECORD* record)
 {
     if (!record)
         return 0;
-    return Library::get().with_world([&](World& w, std::uint64_t now) {
+    return Library::get().with_world([&](World const& w, std::uint64_t now) {
         auto const* ap = w.linked_ap();
         if (!ap || w.phase() != wlan::sim::LinkPhase::Connected || !w.address_assigned(now))
             return 0;
@@ -193,7 +193,7 @@ VXWL_API int VXWL_QuerySTAConfig(KT_802_11_STA_CONFIG* config)
 {
     if (!config)
         return 0;
-    return Library::get().with_world([&](World& w, std::uint64_t) {
+    return Library::get().with_world([&](World const& w, std::uint64_t) {
         KT_802_11_STA_CONFIG c {};
         c.EnableTxBurst = w.tx_burst();
         c.UseBGProtection = w.protection();
@@ -221,12 +221,12 @@ VXWL_API int VXWL_ResetCounter(void)
 
 VXWL_API int VXWL_IsWAPIConnecting(void)
 {
-    return Library::get().with_world([](World& w, std::uint64_t) { return w.wapi_connecting() ? 1 : 0; });
+    return Library::get().with_world([](World const& w, std::uint64_t) { return w.wapi_connecting() ? 1 : 0; });
 }
 
 VXWL_API int VXWL_GetWAPIProgress(void)
 {
-    return Library::get().with_world([](World& w, std::uint64_t now) { return w.wapi_progress(now); });
+    return Library::get().with_world([](World const& w, std::uint64_t now) { return w.wapi_progress(now); });
 }
 
 VXWL_CHECK_TYPE(SiteSurveyScan);

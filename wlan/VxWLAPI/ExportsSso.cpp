@@ -20,7 +20,7 @@ template<typename F>
 bool change_sso(F&& change)
 {
     auto& lib = Library::get();
-    return lib.with_world([&](World& w, std::uint64_t) {
+    return lib.with_world([&](World const& w, std::uint64_t) {
         wlan::sim::StoreLock lock(lib.store());
         if (!lock.held())
             return false;
@@ -46,7 +46,7 @@ VXWL_API int VXWL_ReadSSOStatus(SSO_STATUS* status)
     if (!status)
         return 1;
     auto& lib = Library::get();
-    SSO_STATUS const read = lib.with_world([&](World& w, std::uint64_t) { return wlan::sim::read_sso(lib.store(), w.spec()); });
+    SSO_STATUS const read = lib.with_world([&](World const& w, std::uint64_t) { return wlan::sim::read_sso(lib.store(), w.spec()); });
     std::memcpy(status, &read, SSO_STATUS_LEGACY_SIZE);
     return 0;
 }
@@ -96,7 +96,7 @@ VXWL_API int VXWL_ReadSSOCurrProfileName(char* name)
     if (!name)
         return 0;
     auto& lib = Library::get();
-    SSO_STATUS const s = lib.with_world([&](World& w, std::uint64_t) { return wlan::sim::read_sso(lib.store(), w.spec()); });
+    SSO_STATUS const s = lib.with_world([&](World const& w, std::uint64_t) { return wlan::sim::read_sso(lib.store(), w.spec()); });
     std::size_t const length = ::strnlen(s.ProfileName, 127);
     if (!s.bAvailable || length == 0)
         return 0;

@@ -67,7 +67,7 @@ WMM_SETTING stored_wmm()
     if (auto stored = Library::get().store().read_record<WMM_SETTING>(kWmmKey))
         return *stored;
     WMM_SETTING s {};
-    Library::get().with_world([&](World& w, std::uint64_t) {
+    Library::get().with_world([&](World const& w, std::uint64_t) {
         s.WMMEnable = w.spec().wmm ? 1 : 0;
         s.APSDEnable = w.spec().apsd ? 1 : 0;
     });
@@ -94,7 +94,7 @@ VXWL_API int VXWL_WlanIsCCXDiagnosticProfile(const char* name)
 VXWL_API int VXWL_WlanIsWindowsProfileExist(const char* name)
 {
     std::string const wanted = name_of(name, kNameBytes);
-    return Library::get().with_world([&](World& w, std::uint64_t) { return w.os_profile(wanted) ? 1 : 0; });
+    return Library::get().with_world([&](World const& w, std::uint64_t) { return w.os_profile(wanted) ? 1 : 0; });
 }
 
 VXWL_API int VXWL_WlanSendS64Start(const char16_t* name)
@@ -208,7 +208,7 @@ VXWL_API int VXWL_QueryDLSParameter(DLS_ENTRY* entries)
 {
     if (!entries)
         return VXWL_ERROR_FAIL;
-    Library::get().with_world([&](World& w, std::uint64_t) {
+    Library::get().with_world([&](World const& w, std::uint64_t) {
         auto const& table = w.dls_table();
         std::memcpy(entries, table.data(), sizeof table);
     });

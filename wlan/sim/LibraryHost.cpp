@@ -175,15 +175,37 @@ void LibraryHost::add_scan_waiter(ScanFinishedFunc finished)
     m_scan_waiters.push_back(finished);
 }
 
+// The program polls many times a second while its world stands still: a call then neither
+// advances the world nor makes again what the library publishes of it.
 void LibraryHost::sync_locked()
 {
     std::uint64_t const t = now();
-    m_live->apply_new(*m_world, t);
+    if (m_live->apply_new(*m_world, t) > 0)
+        ++m_changes;
+    if (!world_due_locked(t))
+        return;
     m_world->advance(t);
-    if (m_role == Audience::Station)
-        m_link_publisher.update(*m_world, *m_store, t);
-    if (m_role == Audience::Station)
+    // Whatever the advance did counts as a change for the observer; the advance itself is
+    // up to date with it.
+    ++m_changes;
+    ++m_world_syncs;
+    m_advanced_changes = m_changes;
+    m_advanced_at = t;
+    m_recheck_at = m_world->next_unprompted_change(t).value_or(std::numeric_limits<std::uint64_t>::max());
+    if (m_role == Audience::Station) {
+        // A record the store did not take is written again by the next call.
+        m_link_unwritten = !m_link_publisher.update(*m_world, *m_store, t);
         publish_locked(t);
+    }
+}
+
+// A clock that went back (a caller on another clock) is a reason to look again too.
+bool LibraryHost::world_due_locked(std::uint64_t t) const
+{
+    if (m_changes != m_advanced_changes || t >= m_recheck_at || t < m_advanced_at || m_link_unwritten)
+        return true;
+    auto const due = m_world->next_due();
+    return due && *due <= t;
 }
 
 void LibraryHost::publish_locked(std::uint64_t now)
@@ -216,8 +238,10 @@ void LibraryHost::record_program_changes_locked()
 
 void LibraryHost::collect_locked()
 {
-    if (m_observer)
+    if (m_observer && m_observed_changes != m_changes) {
+        m_observed_changes = m_changes;
         m_observer(*m_world, *m_store, now());
+    }
     auto out = m_world->take_outgoing();
     if (out.empty())
         return;
@@ -299,6 +323,12 @@ std::uint64_t LibraryHost::live_reads()
 {
     std::lock_guard lock(m_mutex);
     return m_live->reads();
+}
+
+std::uint64_t LibraryHost::world_syncs()
+{
+    std::lock_guard lock(m_mutex);
+    return m_world_syncs;
 }
 
 // The library's thread: brings the world up to time, then delivers what came out, without

@@ -26,6 +26,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace wlan::sim {
@@ -49,22 +51,36 @@ public:
 
     // Runs `fn` on the world under the lock, after bringing the world up to the current time
     // and the live commands; whatever the world then has to tell goes to the library's thread.
+    // A `fn` that takes the world as const only reads it; one that takes it as mutable counts
+    // as a change, so what the library publishes of its world is made again after it.
     template<typename F>
     auto with_world(F&& fn)
     {
+        constexpr bool reads_only = std::is_invocable_v<F&, World const&, std::uint64_t>;
         std::unique_lock lock(m_mutex);
         sync_locked();
         struct Flush {
             LibraryHost& self;
+            bool changed;
             ~Flush()
             {
+                if (changed)
+                    ++self.m_changes;
                 self.record_program_changes_locked();
                 self.collect_locked();
                 self.wake_if_sooner_locked();
             }
-        } flush { *this };
-        return fn(*m_world, now());
+        } flush { *this, !reads_only };
+        if constexpr (reads_only)
+            return fn(std::as_const(*m_world), now());
+        else
+            return fn(*m_world, now());
     }
+
+    // A number that has moved whenever the world may have changed since it was last read: an
+    // answer computed from the world stays right while it stands. Only for the `fn` of
+    // with_world, which runs under the lock.
+    std::uint64_t change_count() const { return m_changes; }
 
     void add_scan_waiter(ScanFinishedFunc finished);
     sim::Store& store() { return *m_store; }
@@ -82,10 +98,15 @@ public:
     std::uint64_t wakeups();
     // How often the live log was opened to look for new lines; tests count them.
     std::uint64_t live_reads();
+    // How often the world was advanced and what it shows published again; tests count them.
+    std::uint64_t world_syncs();
 
 private:
     LibraryHost(Audience role, Observer observer);
     void sync_locked();
+    // Whether the world must be advanced at `t`: it changed since it last was, a step is due,
+    // or something it watches may have changed by itself.
+    bool world_due_locked(std::uint64_t t) const;
     void collect_locked();
     // Hands what the program changed in the adapter's state to the live log, for every world.
     void record_program_changes_locked();
@@ -121,6 +142,16 @@ private:
     // When the sleeping thread means to wake: 0 while it is awake, the maximum when nothing is due.
     std::uint64_t m_sleeping_until { 0 };
     std::uint64_t m_wakeups { 0 };
+    // Raised by whatever may have changed the world: a call that took it as mutable, lines
+    // applied from the live log, an advance. What was published and advanced is made again
+    // only when it moved since (or, for an advance, when time brought something about).
+    std::uint64_t m_changes { 1 };
+    std::uint64_t m_advanced_changes { 0 };
+    std::uint64_t m_observed_changes { 0 };
+    std::uint64_t m_advanced_at { 0 };
+    std::uint64_t m_recheck_at { 0 };
+    std::uint64_t m_world_syncs { 0 };
+    bool m_link_unwritten { false };
     int m_clock_listener { 0 };
     int m_live_letters { 0 };
     // The library's thread, registered with the clock before it starts.

@@ -84,13 +84,15 @@ std::optional<PublishedLink> read_published_link(Store const& store)
     return store.read_record<PublishedLink>(kPublishedLinkKey);
 }
 
-void LinkPublisher::update(World const& world, Store& store, std::uint64_t now)
+bool LinkPublisher::update(World const& world, Store& store, std::uint64_t now)
 {
     PublishedLink const link = published_link_of(world, now);
     if (m_last && std::memcmp(&*m_last, &link, sizeof link) == 0)
-        return;
-    if (store.write_record(kPublishedLinkKey, link))
-        m_last = link;
+        return true;
+    if (!store.write_record(kPublishedLinkKey, link))
+        return false;
+    m_last = link;
+    return true;
 }
 
 }

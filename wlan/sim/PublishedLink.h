@@ -43,10 +43,11 @@ PublishedLink published_link_of(World const& world, std::uint64_t now);
 // What the store holds; nullopt when nothing was published.
 std::optional<PublishedLink> read_published_link(Store const& store);
 
-// Writes the record when it differs from the last one written.
+// Writes the record when it differs from the last one written. False when that write failed
+// (a full disk): the next update tries again.
 class LinkPublisher {
 public:
-    void update(World const& world, Store& store, std::uint64_t now);
+    bool update(World const& world, Store& store, std::uint64_t now);
 
 private:
     std::optional<PublishedLink> m_last;

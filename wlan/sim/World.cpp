@@ -97,6 +97,27 @@ std::optional<std::uint64_t> World::next_due() const
     return m_steps.front().at;
 }
 
+std::optional<std::uint64_t> World::next_unprompted_change(std::uint64_t now) const
+{
+    std::optional<std::uint64_t> first;
+    auto const at = [&](std::uint64_t t) {
+        if (t > now && (!first || t < *first))
+            first = t;
+    };
+    if (adapter_present() && !m_suspended && m_selected >= 0 && std::size_t(m_selected) < m_ready_at.size()
+        && m_ready_at[std::size_t(m_selected)] != UINT64_MAX)
+        at(m_ready_at[std::size_t(m_selected)]);
+    if (m_link.phase == LinkPhase::Connected && !m_link.icv)
+        at(m_link.address_from + std::uint64_t(m_spec.dhcp_ms));
+    // The link is watched while it stands, and a lost access point until it is back.
+    bool const linked = m_link.phase != LinkPhase::Idle && m_link.phase != LinkPhase::Failed && !m_link.ap_id.empty();
+    std::string const& watched = linked ? m_link.ap_id : m_lost_ap;
+    for (auto const& ap : m_spec.aps)
+        if (!watched.empty() && ap.id == watched && ap.drift != 0)
+            at(now + 1);
+    return first;
+}
+
 LivePending World::pending(std::uint64_t now) const
 {
     LivePending out;

@@ -73,6 +73,11 @@ public:
     void advance(std::uint64_t now);
     std::vector<Outgoing> take_outgoing();
     std::optional<std::uint64_t> next_due() const;
+    // The first time after `now` at which advance() may find the world changed with no step
+    // due and nothing done to it: a driver that becomes ready, an address assigned at the end
+    // of DHCP, or (at any moment) the signal of a drifting access point the link depends on.
+    // nullopt while only a step or a change can bring anything about.
+    std::optional<std::uint64_t> next_unprompted_change(std::uint64_t now) const;
 
     LivePending pending(std::uint64_t now) const;
 
@@ -189,6 +194,7 @@ public:
     AccessControlList const& softap_acl() const { return m_ap.acl; }
     // The oldest unread events, at most `max`; they are read once.
     std::vector<ApEvent> take_softap_events(std::size_t max);
+    bool has_softap_events() const { return !m_ap.events.empty(); }
     // Associated stations in the order of their association identifiers.
     std::vector<std::pair<StationSpec const*, StationLink const*>> associated_stations() const;
     StationLink link_of(std::string const& station_id) const;

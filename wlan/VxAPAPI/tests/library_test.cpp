@@ -4,6 +4,9 @@
 #include "wlan/VxAPAPI/tests/ApLibraryFixture.h"
 
 #include <cstring>
+#include <string>
+#include <iterator>
+#include <fstream>
 
 using aptest::ApLibraryTest;
 
@@ -184,6 +187,43 @@ TEST_F(ApLibraryTest, StationsJoinAndLeaveThroughTheLiveLog)
     live("sta-remove printer");
     step(0);
     EXPECT_EQ(events(), (std::vector<Event> { { kPrinter, 2 } }));
+}
+
+// The utility asks for the signal every tick, and the answer is kept while the world stands:
+// whatever changes it shows in the next answer, whether time brought it (the driver ready and
+// the stations joining), wlansim (a station's signal, a station leaving) or the radio. What
+// the library publishes for wlansim's list follows too.
+TEST_F(ApLibraryTest, TheTicksSignalReadingFollowsEachChange)
+{
+    load("[world]\nsoftap_rssi = -61\n[adapter:one]\nname = First\ninit_delay_ms = 1000\n"
+         "[station:laptop]\nmac = 02:20:00:00:00:01\nrssi = -44\nphy = g\n"
+         "[station:printer]\nmac = 02:20:00:00:00:02\nrssi = -70\nphy = g\n");
+    serve();
+    auto const signal = [&] {
+        int dbm = 0;
+        return m_api.QuerySignalStrength(&dbm) ? dbm : 0;
+    };
+    auto const published = [&] {
+        std::ifstream in(m_folder + "/store/softap.status");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    step(999);
+    EXPECT_EQ(signal(), 0) << "no reading before the driver is ready";
+    m_clock->advance(1);
+    EXPECT_EQ(signal(), -44) << "ready: serving, both stations joined";
+    EXPECT_NE(published().find("softap serving"), std::string::npos) << published();
+    for (int i = 0; i < 3; ++i) {
+        step(1000);
+        EXPECT_EQ(signal(), -44);
+    }
+    live("sta-set laptop rssi=-80");
+    EXPECT_EQ(signal(), -70);
+    live("sta-leave printer");
+    EXPECT_EQ(signal(), -80);
+    EXPECT_NE(published().find("station printer 02:20:00:00:00:02 away"), std::string::npos) << published();
+    live("radio sw off");
+    EXPECT_EQ(signal(), 0);
+    EXPECT_NE(published().find("softap stopped"), std::string::npos) << published();
 }
 
 TEST_F(ApLibraryTest, RadioOffPostsToTheWindowAndEmptiesTheTable)

@@ -7,6 +7,7 @@
 #include "platform/user/User.h"
 #include "wlan/api/Exports.h"
 #include "wlan/sim/LiveLog.h"
+#include "wlan/sim/PublishedLink.h"
 #include "wlan/sim/Store.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +462,58 @@ TEST_F(LibraryTest, CallsOpenTheLiveLogOnlyAfterItWasWritten)
     ASSERT_EQ(run_wlansim({ "radio", "sw", "on" }), 0);
     EXPECT_EQ(radio(), 1);
     EXPECT_EQ(reads(), before + 2) << "each write read once";
+}
+
+// The program polls the library several times a second while its world stands still: such a
+// call neither advances the world nor publishes the link again. What time brings about by
+// itself (the address at the end of DHCP) and what wlansim changes still reach the next call.
+TEST_F(LibraryTest, PollsWithNothingChangedNeitherAdvanceNorPublish)
+{
+    std::filesystem::create_directories(m_folder + "/run");
+    ::setenv("ZORVEL_RUNTIME_DIR", (m_folder + "/run").c_str(), 1);
+    start();
+    step(0);
+    auto const syncs = bind<unsigned long long (*)()>("VXSIM_WorldSyncs");
+    auto const query = bind<PFN_VXWL_QueryWLANStatus>("VXWL_QueryWLANStatus");
+    auto const radio = bind<PFN_VXWL_ReadRadioStatus>("VXWL_ReadRadioStatus");
+    WLAN_STATUS_REQUEST const request { { 1, 1, 0, 0, 1 } };
+    WLANPROFILE open {};
+    open.SSID.SsidLength = 4;
+    std::memcpy(open.SSID.Ssid, "Open", 4);
+    open.enumNetworkType = 1;
+    open.enumAuthenMode = AUTH_OPEN;
+    open.enumEncryStatus = ENC_NONE;
+    bind<PFN_VXWL_SetWLANProfile>("VXWL_SetWLANProfile")(&open);
+    step(600);
+    wlan::sim::Store store(m_folder + "/store");
+    auto const connected = [&] {
+        auto const link = wlan::sim::read_published_link(store);
+        return link && link->connected == 1;
+    };
+    WLAN_STATUS s {};
+    ASSERT_EQ(query(&s, request), 1);
+    ASSERT_EQ(s.Status, VxStatus_Connected);
+    EXPECT_FALSE(connected()) << "no address before DHCP ends";
+
+    // 2.9 s of polls, ten a second: the address is due 3 s after the link came up.
+    auto const before = syncs();
+    for (int i = 0; i < 29; ++i) {
+        step(100);
+        EXPECT_EQ(radio(), 1);
+        EXPECT_EQ(query(&s, request), 1);
+    }
+    EXPECT_EQ(syncs(), before) << "polls with nothing due";
+    EXPECT_FALSE(connected());
+    step(100);
+    EXPECT_EQ(query(&s, request), 1);
+    EXPECT_TRUE(connected()) << "the address DHCP gave is published without a step or a change";
+    EXPECT_EQ(syncs(), before + 1);
+
+    // A change wlansim writes is read and shown by the next call, whatever the clock did.
+    int const dbm = s.Ant1Dbm;
+    ASSERT_EQ(run_wlansim({ "ap-signal", "open", std::to_string(dbm - 20) }), 0);
+    ASSERT_EQ(query(&s, request), 1);
+    EXPECT_EQ(s.Ant1Dbm, dbm - 20);
 }
 
 namespace {
