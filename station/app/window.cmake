@@ -55,6 +55,17 @@ station_add_program_test(station_window_tests
         ${CMAKE_CURRENT_LIST_DIR}/tests/survey_connect_e2e_test.cpp
     LABELS threaded)
 
+# The modal dialogs from the keyboard: the program's start-up in the test's process, shown on a
+# private X server, with real keys.
+if(TARGET platform_display_x11_test_support)
+    station_add_program_test(station_modal_keys_x11_tests
+        SOURCES
+            ${CMAKE_CURRENT_LIST_DIR}/tests/modal_keys_x11_test.cpp
+            ${CMAKE_SOURCE_DIR}/platform/display/x11/tests/InProcessScreen.cpp
+        LIBS platform_display_x11_test_support
+        LABELS e2e x11)
+endif()
+
 # The hosted network, about and statistics pages end to end: the program, the stand-in and
 # wlansim.
 station_add_program_test(station_hosted_network_tests
