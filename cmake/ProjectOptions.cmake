@@ -147,7 +147,16 @@ function(_zorvel_test_suites target labels lock)
             -P ${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake
         BYPRODUCTS ${ctest_file}
         VERBATIM)
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${ctest_file})
+    # A build of some targets only (the ThreadSanitizer build) leaves the others' files unwritten:
+    # their binaries are then one test that fails, as GoogleTest's own registration does.
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+    file(WRITE ${include_file}
+        "if(EXISTS [==[${ctest_file}]==])\n"
+        "    include([==[${ctest_file}]==])\n"
+        "else()\n"
+        "    add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # The precompiled header every test binary shares, made by a small executable of its own so
