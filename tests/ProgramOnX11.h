@@ -243,23 +243,50 @@ protected:
         }
     }
 
-    // Runs wlansim on the test's store and the default world, bounded by 30 s, and answers
-    // what it printed; a failing command fails the test.
-    std::string wlansim(std::string const& arguments)
+    // Runs wlansim on the test's store and the default world, with the arguments written as a
+    // shell would split them ('…' and "…" quote, \ escapes), and answers what it printed, its
+    // error output after; a failing command fails the test.
+    std::string wlansim(std::string const& command)
     {
-        std::string const command = "env -u VXSIM_SCENARIO VXSIM_STORE='" + work + "/store' timeout 30 " + ZORVEL_BIN_DIR
-            + "/wlansim " + arguments + " 2>&1";
-        std::string out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) {
-            ADD_FAILURE() << "cannot run " << command;
-            return out;
+        ToolRun const run = run_wlansim(shell_words(command));
+        EXPECT_EQ(run.status, 0) << "wlansim " << command << "\n" << run.out << run.err;
+        return run.out + run.err;
+    }
+
+    static std::vector<std::string> shell_words(std::string const& line)
+    {
+        std::vector<std::string> words;
+        std::string word;
+        bool in_word = false;
+        char quote = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            char const c = line[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+                else if (c == '\\' && quote == '"' && i + 1 < line.size())
+                    word += line[++i];
+                else
+                    word += c;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+                in_word = true;
+            } else if (c == '\\' && i + 1 < line.size()) {
+                word += line[++i];
+                in_word = true;
+            } else if (c == ' ') {
+                if (in_word)
+                    words.push_back(word);
+                word.clear();
+                in_word = false;
+            } else {
+                word += c;
+                in_word = true;
+            }
         }
-        char buffer[512];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-            out.append(buffer, n);
-        EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << out;
-        return out;
+        if (in_word)
+            words.push_back(word);
+        return words;
     }
 
     // Waits until the program's trace holds `text` at or after offset `from`.
