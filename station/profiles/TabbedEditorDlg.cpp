@@ -66,13 +66,16 @@ BOOL CTabbedEditorDlg::make_tab_buttons()
     return TRUE;
 }
 
-// The host covers the dialog down to the tab area's bottom; the pages fill the tab area.
+// The host covers the dialog down to the tab area's bottom; the pages fill the tab area. The
+// host goes first among the editor's children, before the template's OK and Cancel: the focus
+// a shown editor takes and the Tab order then start at the tab buttons and the page, where the
+// user begins, and end at OK and Cancel, as the editor reads from top to bottom.
 void CTabbedEditorDlg::place_tab_host()
 {
     CRect client;
     GetClientRect(&client);
     CRect const area = placeholder(IDC_TAB_AREA);
-    m_pTabDlg->SetWindowPos(nullptr, 0, 0, client.Width(), area.bottom, SWP_NOZORDER | SWP_SHOWWINDOW);
+    ::SetWindowPos(m_pTabDlg->m_hWnd, HWND_TOP, 0, 0, client.Width(), area.bottom, SWP_SHOWWINDOW);
     m_pTabDlg->MovePages(area, 0);
 }
 

@@ -120,6 +120,8 @@ TEST_F(PageRunTest, ProfileAddedByKeysAloneGivesTheFocusBackToAdd)
         ASSERT_TRUE(visible(editor));
         ASSERT_TRUE(inside(editor, ::GetFocus()));
         EXPECT_EQ(::GetFocus(), tab_sweep::expected_stops(editor->m_hWnd).front());
+        // Where the user begins: the first tab's button, at the editor's top left, not OK.
+        EXPECT_EQ(::GetFocus(), editor->tab_button(TAB_BUTTON_SYSCONFIG)->m_hWnd);
 
         CPageSystemConfigDlg& sys = *editor->m_pPageSystemConfigDlg;
         ASSERT_TRUE(tab_to(window.m_hWnd, sys.GetDlgItem(CPageSystemConfigDlg::IDC_NAME)->m_hWnd));
