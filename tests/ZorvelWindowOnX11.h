@@ -54,6 +54,21 @@ inline std::string row_state(std::vector<TreeWindow> const& row)
     return state;
 }
 
+// The cells of each row of the visible list `id` in a dump.
+inline std::vector<std::vector<std::string>> cells_in(std::vector<std::string> const& lines, int id)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::string handle;
+    for (auto const& line : lines) {
+        auto const f = platform::display::testing::split_fields(line);
+        if (f.size() > 6 && f[0] == "window")
+            handle = std::atoi(f[4].c_str()) == id && f[6][0] == 'V' ? f[2] : std::string();
+        else if (f.size() > 4 && f[0] == "item" && !handle.empty() && f[1] == handle)
+            rows.emplace_back(f.begin() + 4, f.end());
+    }
+    return rows;
+}
+
 class ZorvelWindowOnX11 : public ClickSweep {
 protected:
     // Starts the program in the tray (`arguments` after "-s"), its window tree on request.
@@ -126,6 +141,55 @@ protected:
                 << "the right arrow did not move the row";
         }
         return {};
+    }
+
+    // The line of visible window `id` in a dump, split; empty when none shows.
+    static std::vector<std::string> line_of(std::vector<std::string> const& lines, int id)
+    {
+        for (auto const& line : lines) {
+            auto const f = platform::display::testing::split_fields(line);
+            if (f.size() > 7 && f[0] == "window" && std::atoi(f[4].c_str()) == id && f[6][0] == 'V')
+                return f;
+        }
+        return {};
+    }
+
+    // A click in the middle of the visible control `id`.
+    void click_control(int id)
+    {
+        int r[4] {};
+        ASSERT_TRUE(control_rect(id, r, kWindowTimeoutMs)) << "control " << id << " never shows\n" << trace();
+        ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
+    }
+
+    // A click on the first row of list `id` (just below its header), which takes the focus,
+    // then Down until row `row` is selected.
+    void select_row(int id, std::size_t row)
+    {
+        auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
+        auto const list = std::find_if(windows.begin(), windows.end(), [&](TreeWindow const& w) { return w.id == id && w.visible; });
+        ASSERT_NE(list, windows.end()) << "list " << id << " does not show";
+        int first_row = list->rect[1] + 10;
+        for (auto const& child : children_of(windows, list->handle))
+            if (child.cls == "SysHeader32" && child.visible)
+                first_row = child.rect[3] + 6;
+        ASSERT_TRUE(desktop->click_at((list->rect[0] + list->rect[2]) / 2, first_row));
+        for (std::size_t i = 0; i < row; ++i)
+            ASSERT_TRUE(desktop->key_chord("Down"));
+        ASSERT_TRUE(wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                std::string handle;
+                for (auto const& line : lines) {
+                    auto const f = platform::display::testing::split_fields(line);
+                    if (f.size() > 6 && f[0] == "window")
+                        handle = std::atoi(f[4].c_str()) == id && f[6][0] == 'V' ? f[2] : std::string();
+                    else if (f.size() > 3 && f[0] == "item" && f[1] == handle && !handle.empty() && f[3] == "1")
+                        return std::atoi(f[2].c_str()) == static_cast<int>(row);
+                }
+                return false;
+            },
+            kWindowTimeoutMs))
+            << "row " << row << " of list " << id << " was not selected\n" << trace();
     }
 };
 

@@ -48,21 +48,6 @@ std::string language_text(std::string const& key)
     return {};
 }
 
-// The cells of each row of the visible list `id` in a dump.
-std::vector<std::vector<std::string>> cells_in(std::vector<std::string> const& lines, int id)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::string handle;
-    for (auto const& line : lines) {
-        auto const f = platform::display::testing::split_fields(line);
-        if (f.size() > 6 && f[0] == "window")
-            handle = std::atoi(f[4].c_str()) == id && f[6][0] == 'V' ? f[2] : std::string();
-        else if (f.size() > 4 && f[0] == "item" && !handle.empty() && f[1] == handle)
-            rows.emplace_back(f.begin() + 4, f.end());
-    }
-    return rows;
-}
-
 // The list's second column (the diagnostics' descriptions) in order.
 std::vector<std::string> descriptions(std::vector<std::string> const& lines, int id)
 {
@@ -100,25 +85,6 @@ std::string file_bytes(std::string const& path)
 
 class ZorvelSteps : public ZorvelWindowOnX11 {
 protected:
-    // The line of visible window `id` in a dump, split; empty when none shows.
-    static std::vector<std::string> line_of(std::vector<std::string> const& lines, int id)
-    {
-        for (auto const& line : lines) {
-            auto const f = platform::display::testing::split_fields(line);
-            if (f.size() > 7 && f[0] == "window" && std::atoi(f[4].c_str()) == id && f[6][0] == 'V')
-                return f;
-        }
-        return {};
-    }
-
-    // A click in the middle of the visible control `id`.
-    void click_control(int id)
-    {
-        int r[4] {};
-        ASSERT_TRUE(control_rect(id, r, kWindowTimeoutMs)) << "control " << id << " never shows\n" << trace();
-        ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
-    }
-
     // The program learns that its adapter is there on its first polling tick, and only then
     // offers its tray menu in full. A tick with the configuration window open disables the WMM
     // button in a world without a link.
@@ -133,36 +99,6 @@ protected:
                 });
             },
             kWindowTimeoutMs);
-    }
-
-    // A click on the first row of list `id` (just below its header), which takes the focus,
-    // then Down until row `row` is selected.
-    void select_row(int id, std::size_t row)
-    {
-        auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
-        auto const list = std::find_if(windows.begin(), windows.end(), [&](TreeWindow const& w) { return w.id == id && w.visible; });
-        ASSERT_NE(list, windows.end()) << "list " << id << " does not show";
-        int first_row = list->rect[1] + 10;
-        for (auto const& child : children_of(windows, list->handle))
-            if (child.cls == "SysHeader32" && child.visible)
-                first_row = child.rect[3] + 6;
-        ASSERT_TRUE(desktop->click_at((list->rect[0] + list->rect[2]) / 2, first_row));
-        for (std::size_t i = 0; i < row; ++i)
-            ASSERT_TRUE(desktop->key_chord("Down"));
-        ASSERT_TRUE(wait_for_tree_where(
-            [&](std::vector<std::string> const& lines) {
-                std::string handle;
-                for (auto const& line : lines) {
-                    auto const f = platform::display::testing::split_fields(line);
-                    if (f.size() > 6 && f[0] == "window")
-                        handle = std::atoi(f[4].c_str()) == id && f[6][0] == 'V' ? f[2] : std::string();
-                    else if (f.size() > 3 && f[0] == "item" && f[1] == handle && !handle.empty() && f[3] == "1")
-                        return std::atoi(f[2].c_str()) == static_cast<int>(row);
-                }
-                return false;
-            },
-            kWindowTimeoutMs))
-            << "row " << row << " of list " << id << " was not selected\n" << trace();
     }
 };
 
@@ -367,7 +303,7 @@ TEST_F(ZorvelSteps, TheIdentityPromptStoresWhatTheUserTypesDomainIncluded)
     ASSERT_FALSE(HasFatalFailure());
 
     // The prompt puts the focus in its identity field; the user types there and goes on with
-    // Tab. (Its fields lie beyond the window's right edge, out of the pointer's reach.)
+    // Tab.
     ASSERT_TRUE(wait_for_tree_where(
         [](std::vector<std::string> const& lines) {
             auto const f = line_of(lines, kPromptIdentity);
