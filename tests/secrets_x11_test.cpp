@@ -1,6 +1,7 @@
 // Keys and passwords typed with real input never reach the programs' window-tree dump, whatever
-// the screen shows of them ("Show Password" is a choice about the screen only), and a PAC list
-// imported from elsewhere never gets a program file deleted. The real programs on the simulated
+// the screen shows of them ("Show Password" is a choice about the screen only), a PAC list
+// imported from elsewhere never gets a program file deleted, and F1 never runs a program of the
+// folder the station utility was started from. The real programs on the simulated
 // world, on a private X server, started from a program folder of the test's own (its option
 // file offers "Show Password"; its files are the test's to lose). The tree is asked for with
 // SIGUSR1 and written once more at exit.
@@ -484,4 +485,55 @@ TEST_F(ZorvelSecrets, RemovingAnImportedProfilesPacEntriesDeletesNoProgramFile)
     EXPECT_TRUE(fs::is_regular_file(folder / "VxWLAPI.so"));
     EXPECT_TRUE(fs::is_regular_file(folder / "Zorvel.ini"));
     EXPECT_TRUE(fs::is_symlink(folder / "link.pac"));
+}
+
+namespace {
+
+// A shell script at `path` that writes its arguments, one a line, into `record` (through a
+// temporary, so that the file shows whole).
+void recording_script(std::string const& path, std::string const& record)
+{
+    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << ".part' && mv '" << record << ".part' '" << record
+                        << "'\n";
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+}
+
+// F1 in the configuration window opens the help through the desktop's opener, the one on PATH:
+// an "xdg-open" lying in the folder the program was started from (a download folder, say) is
+// never run.
+TEST_F(ZorvelSecrets, F1NeverRunsAnOpenerOfTheCurrentFolder)
+{
+    fs::create_directories(work + "/here");
+    fs::create_directories(work + "/path");
+    std::string const planted = work + "/ran-from-here";
+    std::string const opened = work + "/opened";
+    recording_script(work + "/here/xdg-open", planted);
+    recording_script(work + "/path/xdg-open", opened);
+    char const* path = std::getenv("PATH");
+    environment.emplace_back("PATH", work + "/path" + (path ? std::string(":") + path : std::string()));
+    in_child = [here = work + "/here"] {
+        if (::chdir(here.c_str()) != 0)
+            ::_exit(125);
+    };
+    start("Zorvel", {});
+    ASSERT_GT(pid, 0);
+    constexpr char kCaption[] = "Vexlor Wireless Utility";
+    ASSERT_TRUE(desktop->wait_for_window(kCaption, kWindowTimeoutMs)) << program_stderr();
+    unsigned long window = 0;
+    for (unsigned long w : desktop->top_level_windows())
+        if (desktop->title_of(w) == kCaption)
+            window = w;
+    ASSERT_NE(window, 0ul);
+
+    ASSERT_TRUE(desktop->press_key(window, "F1"));
+    EXPECT_TRUE(wait_for_file(work, [&] { return fs::exists(opened) || fs::exists(planted); }, kWindowTimeoutMs))
+        << "F1 opened nothing\n" << program_stderr();
+    EXPECT_FALSE(fs::exists(planted)) << "the current folder's opener ran";
+    std::ifstream record(opened);
+    std::string target;
+    std::getline(record, target);
+    // The help document the installation ships.
+    EXPECT_EQ(target, program_dir + "/VXCONFIGENG.html");
 }
