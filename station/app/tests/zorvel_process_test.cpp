@@ -4,6 +4,7 @@
 #include "platform/display/tests/TrayDouble.h"
 #include "platform/user/BoundedWaits.h"
 #include "platform/system/tests/PrivateBus.h"
+#include "wlan/api/Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <poll.h>
+#include <random>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -482,5 +484,37 @@ TEST_F(ZorvelProcess, ADamagedFontCacheIsMeasuredAgainAndNeverHangsTheStart)
         auto const& [key, value] = cache.entries[i];
         SCOPED_TRACE(key);
         EXPECT_EQ(value_of(key), value);
+    }
+}
+
+// Advanced settings stored as random bytes (a damaged disk, another program's file): every
+// word read from them, the wireless mode and the regions among them, is far past the known
+// values. The program starts as usual, opens its window when asked, and ends on a stop signal; the
+// sanitizers' build stops it at the first undefined operation.
+TEST_F(ZorvelProcess, StartsOnAdvancedSettingsStoredAsRandomBytes)
+{
+    struct Case {
+        char const* name;
+        unsigned seed;
+        std::uint8_t set_bits;
+    } const cases[] = {
+        { "random bytes", 7, 0x00 },
+        { "every byte above 127", 60, 0x80 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 generator(c.seed);
+        std::string bytes(sizeof(ADVANCE_CONFIG_DATA), '\0');
+        for (char& b : bytes)
+            b = char(std::uint8_t(generator()) | c.set_bits);
+        std::ofstream(m_work + "/store/advance_cfg", std::ios::binary) << bytes;
+        std::string const trace = trace_pipe();
+        pid_t const pid = start(trace, { "-s" });
+        ASSERT_TRUE(read_until("CHideDlg::OnTimer(11)"));
+        // A second start has the first open its window, which shows the stored settings.
+        EXPECT_EQ(wait_exit(start(m_work + "/second.trace")), 0);
+        EXPECT_TRUE(read_until("[Kivra] active profile:")) << "the window did not open";
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(wait_exit(pid), 0);
     }
 }
