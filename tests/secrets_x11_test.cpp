@@ -1,7 +1,8 @@
 // Keys and passwords typed with real input never reach the programs' window-tree dump, whatever
 // the screen shows of them ("Show Password" is a choice about the screen only), a PAC list
-// imported from elsewhere never gets a program file deleted, and F1 never runs a program of the
-// folder the station utility was started from. The real programs on the simulated
+// imported from elsewhere never gets a program file deleted, F1 never runs a program of the
+// folder the station utility was started from, and a path wider than the file dialog's name
+// field still imports its file. The real programs on the simulated
 // world, on a private X server, started from a program folder of the test's own (its option
 // file offers "Show Password"; its files are the test's to lose). The tree is asked for with
 // SIGUSR1 and written once more at exit.
@@ -536,4 +537,49 @@ TEST_F(ZorvelSecrets, F1NeverRunsAnOpenerOfTheCurrentFolder)
     std::getline(record, target);
     // The help document the installation ships.
     EXPECT_EQ(target, program_dir + "/VXCONFIGENG.html");
+}
+
+// A profile file named by a path wider than the file dialog's name field, typed there whole:
+// the field scrolls and keeps every character, and Return imports the file the path names.
+TEST_F(ZorvelSecrets, ImportTakesAPathTypedWiderThanTheNameField)
+{
+    constexpr int kProfileList = 1040;
+    constexpr int kImport = 1380;
+    constexpr int kFileName = 1152;
+    fs::create_directories(work + "/profiles");
+    std::string path = work + "/profiles/office-";
+    ASSERT_LT(path.size() + 5, 70u);
+    path += std::string(70 - path.size() - 5, 'x') + ".prof";
+    ASSERT_EQ(path.size(), 70u);
+    wlan::sim::ProfileFileEntry entry;
+    wlan::profile::write_text(entry.record.strProfileName, "Office");
+    wlan::profile::write_ssid(entry.record, "OfficeNet");
+    entry.record.nProfileID = 1;
+    entry.record.enumNetworkType = 1;
+    entry.record.enumEncryStatus = ENC_NONE;
+    auto const bytes = wlan::sim::format_profile_file({ entry });
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+
+    ASSERT_NO_FATAL_FAILURE(open_profile_page());
+    ASSERT_TRUE(click_where([&](auto const& f) { return id_of(f) == kImport && f[3] == "Button"; }, "Import"));
+    ASSERT_TRUE(click_id(kFileName, "Edit", "the file dialog's name field"));
+    ASSERT_TRUE(desktop->type_text(path));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            seen = lines;
+            auto const f = shown_line(lines, kFileName, "Edit");
+            return !f.empty() && f[7] == path;
+        },
+        kWindowTimeoutMs))
+        << all_of(seen);
+    ASSERT_TRUE(desktop->key_chord("Return"));
+    EXPECT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            seen = lines;
+            auto const names = names_in(lines, kProfileList, kProfileName);
+            return std::find(names.begin(), names.end(), "Office") != names.end();
+        },
+        kWindowTimeoutMs))
+        << all_of(seen) << program_stderr();
 }
