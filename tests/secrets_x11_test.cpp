@@ -1,6 +1,8 @@
 // Keys and passwords typed with real input never reach the programs' window-tree dump, whatever
-// the screen shows of them ("Show Password" is a choice about the screen only), and a PAC list
-// imported from elsewhere never gets a program file deleted. The real programs on the simulated
+// the screen shows of them ("Show Password" is a choice about the screen only), a PAC list
+// imported from elsewhere never gets a program file deleted, F1 never runs a program of the
+// folder the station utility was started from, and a path wider than the file dialog's name
+// field still imports its file. The real programs on the simulated
 // world, on a private X server, started from a program folder of the test's own (its option
 // file offers "Show Password"; its files are the test's to lose). The tree is asked for with
 // SIGUSR1 and written once more at exit.
@@ -484,4 +486,100 @@ TEST_F(ZorvelSecrets, RemovingAnImportedProfilesPacEntriesDeletesNoProgramFile)
     EXPECT_TRUE(fs::is_regular_file(folder / "VxWLAPI.so"));
     EXPECT_TRUE(fs::is_regular_file(folder / "Zorvel.ini"));
     EXPECT_TRUE(fs::is_symlink(folder / "link.pac"));
+}
+
+namespace {
+
+// A shell script at `path` that writes its arguments, one a line, into `record` (through a
+// temporary, so that the file shows whole).
+void recording_script(std::string const& path, std::string const& record)
+{
+    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record << ".part' && mv '" << record << ".part' '" << record
+                        << "'\n";
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+}
+
+// F1 in the configuration window opens the help through the desktop's opener, the one on PATH:
+// an "xdg-open" lying in the folder the program was started from (a download folder, say) is
+// never run.
+TEST_F(ZorvelSecrets, F1NeverRunsAnOpenerOfTheCurrentFolder)
+{
+    fs::create_directories(work + "/here");
+    fs::create_directories(work + "/path");
+    std::string const planted = work + "/ran-from-here";
+    std::string const opened = work + "/opened";
+    recording_script(work + "/here/xdg-open", planted);
+    recording_script(work + "/path/xdg-open", opened);
+    char const* path = std::getenv("PATH");
+    environment.emplace_back("PATH", work + "/path" + (path ? std::string(":") + path : std::string()));
+    in_child = [here = work + "/here"] {
+        if (::chdir(here.c_str()) != 0)
+            ::_exit(125);
+    };
+    start("Zorvel", {});
+    ASSERT_GT(pid, 0);
+    constexpr char kCaption[] = "Vexlor Wireless Utility";
+    ASSERT_TRUE(desktop->wait_for_window(kCaption, kWindowTimeoutMs)) << program_stderr();
+    unsigned long window = 0;
+    for (unsigned long w : desktop->top_level_windows())
+        if (desktop->title_of(w) == kCaption)
+            window = w;
+    ASSERT_NE(window, 0ul);
+
+    ASSERT_TRUE(desktop->press_key(window, "F1"));
+    EXPECT_TRUE(wait_for_file(work, [&] { return fs::exists(opened) || fs::exists(planted); }, kWindowTimeoutMs))
+        << "F1 opened nothing\n" << program_stderr();
+    EXPECT_FALSE(fs::exists(planted)) << "the current folder's opener ran";
+    std::ifstream record(opened);
+    std::string target;
+    std::getline(record, target);
+    // The help document the installation ships.
+    EXPECT_EQ(target, program_dir + "/VXCONFIGENG.html");
+}
+
+// A profile file named by a path wider than the file dialog's name field, typed there whole:
+// the field scrolls and keeps every character, and Return imports the file the path names.
+TEST_F(ZorvelSecrets, ImportTakesAPathTypedWiderThanTheNameField)
+{
+    constexpr int kProfileList = 1040;
+    constexpr int kImport = 1380;
+    constexpr int kFileName = 1152;
+    fs::create_directories(work + "/profiles");
+    std::string path = work + "/profiles/office-";
+    ASSERT_LT(path.size() + 5, 70u);
+    path += std::string(70 - path.size() - 5, 'x') + ".prof";
+    ASSERT_EQ(path.size(), 70u);
+    wlan::sim::ProfileFileEntry entry;
+    wlan::profile::write_text(entry.record.strProfileName, "Office");
+    wlan::profile::write_ssid(entry.record, "OfficeNet");
+    entry.record.nProfileID = 1;
+    entry.record.enumNetworkType = 1;
+    entry.record.enumEncryStatus = ENC_NONE;
+    auto const bytes = wlan::sim::format_profile_file({ entry });
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+
+    ASSERT_NO_FATAL_FAILURE(open_profile_page());
+    ASSERT_TRUE(click_where([&](auto const& f) { return id_of(f) == kImport && f[3] == "Button"; }, "Import"));
+    ASSERT_TRUE(click_id(kFileName, "Edit", "the file dialog's name field"));
+    ASSERT_TRUE(desktop->type_text(path));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            seen = lines;
+            auto const f = shown_line(lines, kFileName, "Edit");
+            return !f.empty() && f[7] == path;
+        },
+        kWindowTimeoutMs))
+        << all_of(seen);
+    ASSERT_TRUE(desktop->key_chord("Return"));
+    EXPECT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            seen = lines;
+            auto const names = names_in(lines, kProfileList, kProfileName);
+            return std::find(names.begin(), names.end(), "Office") != names.end();
+        },
+        kWindowTimeoutMs))
+        << all_of(seen) << program_stderr();
 }

@@ -4,6 +4,7 @@
 #include "platform/display/tests/TrayDouble.h"
 #include "platform/user/BoundedWaits.h"
 #include "platform/system/tests/PrivateBus.h"
+#include "wlan/api/Profile.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <poll.h>
+#include <random>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -288,8 +290,9 @@ TEST_F(ZorvelProcess, AStopSignalEndsTheProgramFromTheAdapterChoice)
 }
 
 // The desktop's buses, private ones here: the tray icon goes to the desktop's tray over the
-// session bus, where the host's Activate opens the window and ContextMenu the tray menu, and
-// logind's sleep signal on the system bus becomes the power broadcasts.
+// session bus, where the host's Activate opens the window and ContextMenu the tray menu (once,
+// however often the host asks while it is open), and logind's sleep signal on the system bus
+// becomes the power broadcasts.
 TEST_F(ZorvelProcess, TheDesktopsBusTrayAndSleepSignalReachTheProgram)
 {
     platform::system::testing::PrivateBus session;
@@ -304,10 +307,12 @@ TEST_F(ZorvelProcess, TheDesktopsBusTrayAndSleepSignalReachTheProgram)
 
     ::setenv("VX_SESSION_BUS", session.address().c_str(), 1);
     ::setenv("VX_SYSTEM_BUS", system.address().c_str(), 1);
+    ::setenv("VX_SNAPSHOT_DIR", (m_work + "/snapshots").c_str(), 1);
     std::string const trace = trace_pipe();
     pid_t const pid = start(trace, { "-s" });
     ::unsetenv("VX_SESSION_BUS");
     ::unsetenv("VX_SYSTEM_BUS");
+    ::unsetenv("VX_SNAPSHOT_DIR");
     ASSERT_TRUE(read_until_within("CHideDlg::OnTimer(11)", kLineWithinMs));
     using platform::system::testing::PrivateBus;
     ASSERT_TRUE(PrivateBus::until(desktop.bus(), [&] { return !desktop.registered.empty(); }));
@@ -317,8 +322,12 @@ TEST_F(ZorvelProcess, TheDesktopsBusTrayAndSleepSignalReachTheProgram)
 
     ASSERT_TRUE(desktop.call(item, "Activate", 900, 700));
     EXPECT_TRUE(read_until_within("[Kivra] active profile:", kLineWithinMs)) << "the configuration window opens";
+    std::size_t const before_menu = m_lines.size();
     ASSERT_TRUE(desktop.call(item, "ContextMenu", 900, 700));
     EXPECT_TRUE(read_until_within("[Kivra] tray menu", kLineWithinMs));
+    // A host asking again while the menu is open gets no second menu over it: up to the end of
+    // the program, the menu is made once.
+    ASSERT_TRUE(desktop.call(item, "ContextMenu", 900, 700));
 
     // Said at the start, and read already while the test waited for other lines.
     bool const watching = std::any_of(m_lines.begin(), m_lines.end(),
@@ -335,7 +344,18 @@ TEST_F(ZorvelProcess, TheDesktopsBusTrayAndSleepSignalReachTheProgram)
     sd_bus_flush_close_unref(logind);
 
     ::kill(pid, SIGTERM);
+    EXPECT_TRUE(read_until_within("[Kivra] <-- VXWLLIB::Release", kStopWithinMs));
     EXPECT_EQ(wait_exit_within(pid, kStopWithinMs), 0);
+    EXPECT_EQ(std::count_if(m_lines.begin() + std::ptrdiff_t(before_menu), m_lines.end(),
+                  [](std::string const& line) { return line.find("[Kivra] tray menu") != std::string::npos; }),
+        1)
+        << "the menu was made again for the second request";
+    // The last look, written as the program ends with the menu open: one menu window.
+    std::ifstream tree(m_work + "/snapshots/windows.txt");
+    int menus = 0;
+    for (std::string line; std::getline(tree, line);)
+        menus += line.rfind("window\t0\t", 0) == 0 && line.find("\t#32768\t") != std::string::npos;
+    EXPECT_EQ(menus, 1);
 }
 
 // The desktop panel's menu, published by the program: its exit item ends the program with
@@ -482,5 +502,37 @@ TEST_F(ZorvelProcess, ADamagedFontCacheIsMeasuredAgainAndNeverHangsTheStart)
         auto const& [key, value] = cache.entries[i];
         SCOPED_TRACE(key);
         EXPECT_EQ(value_of(key), value);
+    }
+}
+
+// Advanced settings stored as random bytes (a damaged disk, another program's file): every
+// word read from them, the wireless mode and the regions among them, is far past the known
+// values. The program starts as usual, opens its window when asked, and ends on a stop signal; the
+// sanitizers' build stops it at the first undefined operation.
+TEST_F(ZorvelProcess, StartsOnAdvancedSettingsStoredAsRandomBytes)
+{
+    struct Case {
+        char const* name;
+        unsigned seed;
+        std::uint8_t set_bits;
+    } const cases[] = {
+        { "random bytes", 7, 0x00 },
+        { "every byte above 127", 60, 0x80 },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 generator(c.seed);
+        std::string bytes(sizeof(ADVANCE_CONFIG_DATA), '\0');
+        for (char& b : bytes)
+            b = char(std::uint8_t(generator()) | c.set_bits);
+        std::ofstream(m_work + "/store/advance_cfg", std::ios::binary) << bytes;
+        std::string const trace = trace_pipe();
+        pid_t const pid = start(trace, { "-s" });
+        ASSERT_TRUE(read_until("CHideDlg::OnTimer(11)"));
+        // A second start has the first open its window, which shows the stored settings.
+        EXPECT_EQ(wait_exit(start(m_work + "/second.trace")), 0);
+        EXPECT_TRUE(read_until("[Kivra] active profile:")) << "the window did not open";
+        ::kill(pid, SIGTERM);
+        EXPECT_EQ(wait_exit(pid), 0);
     }
 }
