@@ -14,7 +14,10 @@
 #include "station/profiles/PageAuthEncryDlg.h"
 #include "station/profiles/PageProfileDlg.h"
 #include "station/profiles/PageSSODlg.h"
+#include "station/profiles/PageSystemConfigDlg.h"
 #include "station/profiles/ProfileEditorDlg.h"
+#include "wlan/profile/ProfileCodes.h"
+#include "wlan/profile/ProfileFields.h"
 #include "wlan/sim/ProfileCommands.h"
 #include "wlan/sim/Store.h"
 #include "station/profiles/SecurityEditorDlg.h"
@@ -25,6 +28,7 @@
 #include <fstream>
 #include <regex>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -392,4 +396,206 @@ TEST_F(UserStepsOnX11, TheDetailFollowsTheSelectedRowAfterAnEdit)
             EXPECT_EQ(text_of(page.m_hWnd, CPageProfileDlg::kDetailIds[3]), expected(name).auth);
         }
     });
+}
+
+namespace {
+
+WLANPROFILE record(char const* name, char const* ssid)
+{
+    WLANPROFILE p {};
+    wlan::profile::write_text(p.strProfileName, name);
+    wlan::profile::write_ssid(p, ssid);
+    p.nProfileID = 1;
+    p.enumNetworkType = 1;
+    p.lFreq = 2437000;
+    return p;
+}
+
+// A WPA2 profile with PEAP: identity, password, domain, and single sign-on.
+WLANPROFILE office_peap()
+{
+    WLANPROFILE p = record("Office", "HomeNet 5G");
+    p.enumAuthenMode = AUTH_WPA2;
+    p.enumEncryStatus = ENC_AES;
+    p.b8021X = 1;
+    p.enumAuthenProtocol = EAP_PEAP;
+    wlan::profile::write_text(p.chID, "alice");
+    wlan::profile::write_text(p.chPassword, "s3cret-pass");
+    wlan::profile::write_text(p.chDomainName, "CORP");
+    p.ssoInfo = wlan::profile::PROF_SSO_USE | wlan::profile::PROF_SSO_LOGON;
+    return p;
+}
+
+// A WAPI certificate profile with both certificates named, and single sign-on.
+WLANPROFILE campus_wapi()
+{
+    WLANPROFILE p = record("Campus", "Corner Cafe");
+    p.enumAuthenMode = AUTH_WAPI_CERT;
+    p.enumEncryStatus = ENC_SMS4;
+    std::string const certs = std::string(VXWLAPI_FOLDER) + "/scenarios/certs/";
+    wlan::profile::write_text(p.chUserCertPath, certs + "wapi-user.cer");
+    wlan::profile::write_text(p.chASCertPath, certs + "wapi-as.cer");
+    wlan::profile::write_text(p.chID, "alice");
+    p.ssoInfo = wlan::profile::PROF_SSO_USE;
+    return p;
+}
+
+std::vector<WLANPROFILE> stored()
+{
+    VXWL_U32 count = 0;
+    G_VxWlLib.VXWL_ReadProfileList(nullptr, &count);
+    std::vector<WLANPROFILE> list(count);
+    if (count && G_VxWlLib.VXWL_ReadProfileList(list.data(), &count) != VXWL_ERROR_SUCCESS)
+        ADD_FAILURE() << "the stored list could not be read";
+    list.resize(std::min<std::size_t>(count, list.size()));
+    return list;
+}
+
+std::optional<WLANPROFILE> find_stored(std::string const& name)
+{
+    for (WLANPROFILE const& p : stored())
+        if (wlan::profile::name_of(p) == name)
+            return p;
+    return std::nullopt;
+}
+
+struct NewProfileCase;
+
+class NewProfileOnX11 : public UserStepsOnX11 {
+protected:
+    // A new profile made by `c.create` after an Edit of `c.earlier`, stored alone at the start.
+    void check(NewProfileCase const& c);
+
+    using Editor = CProfileEditorDlg;
+    using Sys = CPageSystemConfigDlg;
+
+    // The store holds `earlier` alone when the program starts.
+    void store_only(WLANPROFILE const& earlier)
+    {
+        wlan::sim::Store store(folder() + "/store");
+        ASSERT_TRUE(store.save_profiles({ earlier }));
+    }
+    // The profile `name` selected, Edit, then OK when `save`, else Cancel.
+    void edit(CVxUI2008Dlg& window, char const* name, bool save)
+    {
+        CPageProfileDlg& page = *window.m_pPageProfileDlg;
+        int const row = profile_row(page, name);
+        ASSERT_GE(row, 0);
+        ASSERT_NO_FATAL_FAILURE(click_row(page.m_listProfile, row));
+        ASSERT_NO_FATAL_FAILURE(press(page, CPageProfileDlg::IDC_EDIT));
+        Editor& editor = *window.m_pProfileEditorDlg;
+        ASSERT_NO_FATAL_FAILURE(press(editor, save ? Editor::IDC_OK : Editor::IDC_CANCEL));
+        ASSERT_FALSE(editor.IsWindowVisible()) << "the editor did not close";
+    }
+    // The editor's name typed, OK.
+    void name_and_ok(CVxUI2008Dlg& window, bool type_network)
+    {
+        Editor& editor = *window.m_pProfileEditorDlg;
+        ASSERT_TRUE(editor.IsWindowVisible());
+        ASSERT_NO_FATAL_FAILURE(type_into(*editor.m_pPageSystemConfigDlg, Sys::IDC_NAME, "Fresh"));
+        if (type_network) {
+            ASSERT_NO_FATAL_FAILURE(type_into(*editor.m_pPageSystemConfigDlg, Sys::IDC_SSID, "Corner Cafe"));
+        }
+        ASSERT_NO_FATAL_FAILURE(press(editor, Editor::IDC_OK));
+    }
+
+public:
+    // The ways to a new profile, which the table names.
+    void add(CVxUI2008Dlg& window)
+    {
+        ASSERT_NO_FATAL_FAILURE(press(*window.m_pPageProfileDlg, CPageProfileDlg::IDC_ADD));
+        name_and_ok(window, true);
+    }
+    void survey_add(CVxUI2008Dlg& window)
+    {
+        CPageSiteSurveyDlg& survey = *window.site_survey_page();
+        ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_SITESURVEY, &survey));
+        int row = -1;
+        ASSERT_TRUE(clock_until([&] {
+            for (int i = 0; i < survey.RowCount(); ++i)
+                if (survey.Row(i).strSsid == "Corner Cafe")
+                    row = i;
+            return row >= 0;
+        }, 12000));
+        ASSERT_NO_FATAL_FAILURE(select_row(survey.List(), row));
+        ASSERT_NO_FATAL_FAILURE(press(survey, CPageSiteSurveyDlg::IDC_ADD_TO_PROFILE));
+        name_and_ok(window, false);
+    }
+    // A push-button run's credential, taken in as a profile by the WPS page's Import.
+    void wps_import(CVxUI2008Dlg& window)
+    {
+        CPageWPSDlg& wps = *window.m_pPageWPSDlg;
+        ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_WPS, &wps));
+        ASSERT_TRUE(clock_until([&] { return enabled(wps.GetDlgItem(CPageWPSDlg::IDC_PBC)); }, 10000));
+        ASSERT_NO_FATAL_FAILURE(press(wps, CPageWPSDlg::IDC_PBC));
+        ASSERT_TRUE(clock_until([&] { return text_of(wps.m_hWnd, CPageWPSDlg::IDC_STATUS) == "PBC - Get WPS profile successfully."; },
+            30000));
+        ASSERT_TRUE(clock_until([&] { return enabled(wps.GetDlgItem(CPageWPSDlg::IDC_IMPORT)); }, 4000));
+        ASSERT_NO_FATAL_FAILURE(press(wps, CPageWPSDlg::IDC_IMPORT));
+    }
+};
+
+}
+
+// Each way to a new profile, after another profile filled the editor: the new record has none
+// of that profile's identity, password, domain, certificate paths or single sign-on bits, and
+// the earlier record is unchanged byte for byte.
+namespace {
+
+struct NewProfileCase {
+    WLANPROFILE (*earlier)();
+    bool save; // the earlier profile's Edit ends with OK, else with Cancel
+    void (NewProfileOnX11::*create)(CVxUI2008Dlg&);
+};
+
+}
+
+void NewProfileOnX11::check(NewProfileCase const& c)
+{
+    WLANPROFILE const earlier = c.earlier();
+    std::string const earlier_name = wlan::profile::name_of(earlier);
+    ASSERT_NO_FATAL_FAILURE(store_only(earlier));
+    options("0,1,5,9");
+    with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        focus_on(window.m_hWnd);
+        ASSERT_NO_FATAL_FAILURE(press(window, CVxUI2008Dlg::IDC_EXPAND));
+        ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_PROFILE, window.m_pPageProfileDlg));
+        ASSERT_NO_FATAL_FAILURE(edit(window, earlier_name.c_str(), c.save));
+        std::optional<WLANPROFILE> const before = find_stored(earlier_name);
+        ASSERT_TRUE(before.has_value());
+
+        ASSERT_NO_FATAL_FAILURE((this->*c.create)(window));
+        std::vector<WLANPROFILE> const now = stored();
+        ASSERT_EQ(now.size(), 2u) << station::testing::wlansim("profiles");
+        WLANPROFILE const& fresh = wlan::profile::name_of(now[0]) == earlier_name ? now[1] : now[0];
+        EXPECT_EQ(wlan::profile::read_text(fresh.chID), "");
+        EXPECT_EQ(wlan::profile::read_text(fresh.chPassword), "");
+        EXPECT_EQ(wlan::profile::read_text(fresh.chDomainName), "");
+        EXPECT_EQ(wlan::profile::read_text(fresh.chUserCertPath), "");
+        EXPECT_EQ(wlan::profile::read_text(fresh.chASCertPath), "");
+        EXPECT_EQ(fresh.ssoInfo, 0u);
+        std::optional<WLANPROFILE> const after = find_stored(earlier_name);
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(std::memcmp(&*before, &*after, sizeof(WLANPROFILE)), 0) << "the earlier record changed";
+    });
+}
+
+TEST_F(NewProfileOnX11, AddAfterAnEditCarriesNothingOfTheEditedProfile)
+{
+    check({ office_peap, false, &NewProfileOnX11::add });
+}
+
+TEST_F(NewProfileOnX11, SurveyAddAfterAnEditCarriesNothingOfTheEditedProfile)
+{
+    check({ office_peap, false, &NewProfileOnX11::survey_add });
+}
+
+TEST_F(NewProfileOnX11, WpsImportAfterAPeapSaveCarriesNothingOfTheSavedProfile)
+{
+    check({ office_peap, true, &NewProfileOnX11::wps_import });
+}
+
+TEST_F(NewProfileOnX11, AddAfterAWapiCertificateEditCarriesNothingOfTheEditedProfile)
+{
+    check({ campus_wapi, false, &NewProfileOnX11::add });
 }
