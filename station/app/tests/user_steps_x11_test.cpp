@@ -16,19 +16,18 @@
 #include "station/profiles/PageSSODlg.h"
 #include "station/profiles/PageSystemConfigDlg.h"
 #include "station/profiles/ProfileEditorDlg.h"
+#include "station/profiles/SecurityEditorDlg.h"
+#include "station/survey/LinkStatusDlg.h"
+#include "station/survey/PageSiteSurveyDlg.h"
 #include "wlan/profile/ProfileCodes.h"
 #include "wlan/profile/ProfileFields.h"
 #include "wlan/sim/ProfileCommands.h"
 #include "wlan/sim/Store.h"
-#include "station/profiles/SecurityEditorDlg.h"
-#include "station/survey/LinkStatusDlg.h"
-#include "station/survey/PageSiteSurveyDlg.h"
 
 #include <cstring>
 #include <fstream>
-#include <regex>
-#include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,9 +93,6 @@ protected:
     }
 
     void press(CWnd& dialog, int id) { press(dialog.GetDlgItem(id)); }
-
-    // The clock in steps of 100 ms until `done`; false when `limit` ms passed first.
-    static bool clock_until(std::function<bool()> const& done, int limit) { return run_until(done, limit); }
 
     // The window's close (what a window manager's close button asks, with no manager on the
     // test's server) hides it; a double click on the tray icon shows it again.
@@ -187,9 +183,9 @@ TEST_F(UserStepsOnX11, APushButtonLinkKeepsItsCredentialThroughAnAdvancedApply)
         ASSERT_NO_FATAL_FAILURE(press(window, CVxUI2008Dlg::IDC_EXPAND));
         CPageWPSDlg& wps = *window.m_pPageWPSDlg;
         ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_WPS, &wps));
-        ASSERT_TRUE(clock_until([&] { return enabled(wps.GetDlgItem(CPageWPSDlg::IDC_PBC)); }, 10000));
+        ASSERT_TRUE(run_until([&] { return enabled(wps.GetDlgItem(CPageWPSDlg::IDC_PBC)); }, 10000));
         ASSERT_NO_FATAL_FAILURE(press(wps, CPageWPSDlg::IDC_PBC));
-        ASSERT_TRUE(clock_until([&] { return text_of(wps.m_hWnd, CPageWPSDlg::IDC_STATUS) == "PBC - Get WPS profile successfully."; },
+        ASSERT_TRUE(run_until([&] { return text_of(wps.m_hWnd, CPageWPSDlg::IDC_STATUS) == "PBC - Get WPS profile successfully."; },
             30000))
             << text_of(wps.m_hWnd, CPageWPSDlg::IDC_STATUS);
 
@@ -199,7 +195,7 @@ TEST_F(UserStepsOnX11, APushButtonLinkKeepsItsCredentialThroughAnAdvancedApply)
         for (int id : { CPageWPSDlg::IDC_DETAIL, CPageWPSDlg::IDC_CONNECT, CPageWPSDlg::IDC_DELETE, CPageWPSDlg::IDC_ROTATE,
                  CPageWPSDlg::IDC_PBC })
             EXPECT_TRUE(enabled(wps.GetDlgItem(id))) << "button " << id << " after the run";
-        ASSERT_TRUE(clock_until([] { return linked_to("Warehouse"); }, kConnectMs + kDhcpMs + 4000));
+        ASSERT_TRUE(run_until([] { return linked_to("Warehouse"); }, kConnectMs + kDhcpMs + 4000));
 
         // The detail: the access point's 26 hexadecimal digits, key 1, no ASCII form.
         ASSERT_NO_FATAL_FAILURE(press(wps, CPageWPSDlg::IDC_DETAIL));
@@ -218,7 +214,7 @@ TEST_F(UserStepsOnX11, APushButtonLinkKeepsItsCredentialThroughAnAdvancedApply)
         ASSERT_NO_FATAL_FAILURE(press(advance, CPageAdvanceDlg::IDC_BW_20));
         ASSERT_NO_FATAL_FAILURE(press(advance, CPageAdvanceDlg::IDC_APPLY));
         EXPECT_FALSE(linked_to("Warehouse")) << "the link was not dropped";
-        EXPECT_TRUE(clock_until([] { return linked_to("Warehouse"); }, kConnectMs + kDhcpMs + 500))
+        EXPECT_TRUE(run_until([] { return linked_to("Warehouse"); }, kConnectMs + kDhcpMs + 500))
             << "not linked again within one join's time";
         WLAN_STATUS const again = link_status();
         EXPECT_EQ(again.AuthMode, std::uint32_t(AUTH_SHARED));
@@ -264,16 +260,16 @@ TEST_F(UserStepsOnX11, ShowDbmAfterTheLinkIsLostShowsNoReadingOnEveryBar)
         focus_on(window.m_hWnd);
         ASSERT_NO_FATAL_FAILURE(press(window, CVxUI2008Dlg::IDC_EXPAND));
         ASSERT_EQ(window.current_sub_dialog(), CVxUI2008Dlg::SUB_LINK_STATUS);
-        ASSERT_TRUE(clock_until([] { return linked_to("Corner Cafe"); }, 4000 + kConnectMs + kDhcpMs + 2000));
+        ASSERT_TRUE(run_until([] { return linked_to("Corner Cafe"); }, 4000 + kConnectMs + kDhcpMs + 2000));
         CPageSiteSurveyDlg& survey = *window.site_survey_page();
         ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_SITESURVEY, &survey));
         // The box is offered once the first scan is listed.
-        ASSERT_TRUE(clock_until([&] { return enabled(survey.GetDlgItem(CPageSiteSurveyDlg::IDC_SHOW_DBM)); }, 12000));
+        ASSERT_TRUE(run_until([&] { return enabled(survey.GetDlgItem(CPageSiteSurveyDlg::IDC_SHOW_DBM)); }, 12000));
         ASSERT_NO_FATAL_FAILURE(press(survey, CPageSiteSurveyDlg::IDC_SHOW_DBM));
         ASSERT_EQ(survey.IsDlgButtonChecked(CPageSiteSurveyDlg::IDC_SHOW_DBM), 1u);
 
         station::testing::wlansim("ap-remove open-cafe");
-        ASSERT_TRUE(clock_until([] { return link_status().Status != VxStatus_Connected; }, 10000));
+        ASSERT_TRUE(run_until([] { return link_status().Status != VxStatus_Connected; }, 10000));
         run_for(4000);
         auto const shown = station::testing::snapshot(station::testing::snapshot_folder("user_steps_snapshots", "show-dbm"));
         using CLS = CLinkStatusDlg;
@@ -299,7 +295,7 @@ TEST_F(UserStepsOnX11, ASurveyLinkKeepsItsKeyThroughAWmmChange)
         CPageSiteSurveyDlg& survey = *window.site_survey_page();
         ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_SITESURVEY, &survey));
         int row = -1;
-        ASSERT_TRUE(clock_until([&] {
+        ASSERT_TRUE(run_until([&] {
             for (int i = 0; i < survey.RowCount(); ++i)
                 if (survey.Row(i).strSsid == "HomeNet 5G")
                     row = i;
@@ -311,14 +307,14 @@ TEST_F(UserStepsOnX11, ASurveyLinkKeepsItsKeyThroughAWmmChange)
         CSecurityEditorDlg& editor = *window.m_pSecurityEditorDlg;
         ASSERT_NO_FATAL_FAILURE(type_into(*editor.m_pPageAuthEncryDlg, CPageAuthEncryDlg::IDC_PSK, "correct horse battery"));
         ASSERT_NO_FATAL_FAILURE(press(editor, CSecurityEditorDlg::IDC_OK));
-        ASSERT_TRUE(clock_until([] { return linked_to("HomeNet 5G"); }, kConnectMs + kDhcpMs + 4000));
+        ASSERT_TRUE(run_until([] { return linked_to("HomeNet 5G"); }, kConnectMs + kDhcpMs + 4000));
 
         // WMM power save switched on.
         CPageWMMDlg& wmm = *window.m_pPageWMMDlg;
         ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_WMM, &wmm));
         ASSERT_NO_FATAL_FAILURE(press(wmm, CPageWMMDlg::IDC_APSD));
         EXPECT_FALSE(linked_to("HomeNet 5G")) << "the link was not dropped";
-        EXPECT_TRUE(clock_until([] { return linked_to("HomeNet 5G"); }, kConnectMs + kHandshakeMs + kDhcpMs + 500))
+        EXPECT_TRUE(run_until([] { return linked_to("HomeNet 5G"); }, kConnectMs + kHandshakeMs + kDhcpMs + 500))
             << "not linked again within one join's time";
         WLAN_STATUS const again = link_status();
         EXPECT_EQ(again.AuthMode, std::uint32_t(AUTH_WPA2_PSK));
@@ -511,7 +507,7 @@ public:
         CPageSiteSurveyDlg& survey = *window.site_survey_page();
         ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_SITESURVEY, &survey));
         int row = -1;
-        ASSERT_TRUE(clock_until([&] {
+        ASSERT_TRUE(run_until([&] {
             for (int i = 0; i < survey.RowCount(); ++i)
                 if (survey.Row(i).strSsid == "Corner Cafe")
                     row = i;
@@ -526,11 +522,11 @@ public:
     {
         CPageWPSDlg& wps = *window.m_pPageWPSDlg;
         ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_WPS, &wps));
-        ASSERT_TRUE(clock_until([&] { return enabled(wps.GetDlgItem(CPageWPSDlg::IDC_PBC)); }, 10000));
+        ASSERT_TRUE(run_until([&] { return enabled(wps.GetDlgItem(CPageWPSDlg::IDC_PBC)); }, 10000));
         ASSERT_NO_FATAL_FAILURE(press(wps, CPageWPSDlg::IDC_PBC));
-        ASSERT_TRUE(clock_until([&] { return text_of(wps.m_hWnd, CPageWPSDlg::IDC_STATUS) == "PBC - Get WPS profile successfully."; },
+        ASSERT_TRUE(run_until([&] { return text_of(wps.m_hWnd, CPageWPSDlg::IDC_STATUS) == "PBC - Get WPS profile successfully."; },
             30000));
-        ASSERT_TRUE(clock_until([&] { return enabled(wps.GetDlgItem(CPageWPSDlg::IDC_IMPORT)); }, 4000));
+        ASSERT_TRUE(run_until([&] { return enabled(wps.GetDlgItem(CPageWPSDlg::IDC_IMPORT)); }, 4000));
         ASSERT_NO_FATAL_FAILURE(press(wps, CPageWPSDlg::IDC_IMPORT));
     }
 };
