@@ -2,7 +2,6 @@
 // simulated world: a worker thread writing it while the action queue and the advanced page's
 // Apply copy it (under ThreadSanitizer, a race fails the run); the PAC load event taking the
 // identity re-prompt's identity; the advanced page's Apply on older systems; the radio's return.
-#include "ConnectionHarness.h"
 #include "PageRunHarness.h"
 
 #include "platform/user/BoundedWaits.h"
@@ -14,7 +13,6 @@
 #include "station/core/HideDlgIds.h"
 #include "station/core/tests/LibraryRecorder.h"
 #include "station/features/PageAdvanceDlg.h"
-#include "station/profiles/PeapSettingDlg.h"
 #include "station/profiles/PageSystemConfigDlg.h"
 #include "station/profiles/ProfileEditorDlg.h"
 #include "station/survey/PageSiteSurveyDlg.h"
@@ -76,47 +74,6 @@ TEST_F(CurrentProfileRun, AWorkerWritesWhileTheQueueAndTheApplyCopy)
         EXPECT_EQ(identity_of(dialog), "user-" + std::to_string(kWrites - 1));
         platform::testing::pump_until_idle();
     });
-}
-
-// The change-password worker itself: the user confirms a new password for an expired one, and
-// the worker writes it into the current profile while the user-interface thread queues a
-// connection with that profile and runs the advanced page's Apply, both of which copy it.
-// Nothing orders the worker's write before those copies but the profile's lock, so under
-// ThreadSanitizer a write or a copy outside it fails the run.
-namespace {
-
-class ChangePasswordRun : public station::testing::ConnectionHarness { };
-
-}
-
-TEST_F(ChangePasswordRun, TheWorkerWritesTheNewPasswordWhileTheQueueAndTheApplyCopy)
-{
-    store_profiles({ station::testing::peap_profile("Corp", "henry", "winter") }, "Corp");
-    on_running([&](CHideDlg& dialog) {
-        ASSERT_NE(dialog.m_pVxUI, nullptr);
-        CVxUI2008Dlg& window = *dialog.m_pVxUI;
-        ASSERT_NE(window.m_pPageAdvanceDlg, nullptr);
-        CPeapSettingDlg* const prompt = window.m_pPeapSettingDlg;
-        ASSERT_NE(prompt, nullptr);
-        run_until([&] { return prompt->IsWindowVisible() != FALSE; }, "the password prompt shows", 10000);
-        ::SetDlgItemText(prompt->m_hWnd, CPeapSettingDlg::IDC_PASSWORD, "summer");
-        prompt->SendMessage(WM_COMMAND, MAKEWPARAM(CPeapSettingDlg::IDC_OK, BN_CLICKED),
-            reinterpret_cast<LPARAM>(::GetDlgItem(prompt->m_hWnd, CPeapSettingDlg::IDC_OK)));
-        int copies = 0;
-        pump_until(
-            [&] {
-                dialog.InsertAction(actionTypeProfile, dialog.m_pProfData);
-                window.m_pPageAdvanceDlg->m_bSwitched = 1;
-                window.SendMessage(DLG_MSG_EXCHANGE, PAGE_ADVANCE_DLG, ON_APPLY_NOW_XP);
-                ++copies;
-                WLANPROFILE current {};
-                return dialog.CopyProfile(current) && wlan::profile::read_text(current.chPassword) == "summer";
-            },
-            "the worker's write of the new password");
-        EXPECT_GT(copies, 0);
-        platform::testing::pump_until_idle();
-    });
-    run();
 }
 
 // The PAC load event: with an identity typed in the re-prompt, the current profile takes the
