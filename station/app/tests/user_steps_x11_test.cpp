@@ -26,6 +26,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -157,6 +158,9 @@ protected:
         return -1;
     }
 
+    // The signal bars that show without a link, by antenna (beside the tests that read them).
+    std::map<int, std::string> signal_bars_without_a_link(bool link_first);
+
     // The page of `kind` shown by its page button.
     void show_page(CVxUI2008Dlg& window, int kind, CWnd* page)
     {
@@ -245,9 +249,57 @@ std::string language_text(std::string const& key)
 
 }
 
-// A link of an adapter with three antennas is lost, the radio on: with Show dBm ticked, each
-// antenna's bar says it has no reading in dBm ("-- dBm"), not a reading of 0 dBm, as with the
-// radio off.
+namespace {
+
+char const* const kNoReadingKeys[] = { "IDS_LINK_STRENGTH_EMPTY_DBM", "IDS_LINK_STRENGTH2_EMPTY_DBM",
+    "IDS_LINK_STRENGTH3_EMPTY_DBM" };
+
+}
+
+// Show dBm ticked on the site survey; with `link_first` the stored profile's link comes up
+// before and is then lost (the access point goes). Answers the link page's signal bars that
+// show, by antenna, once the page has refreshed without a link.
+std::map<int, std::string> UserStepsOnX11::signal_bars_without_a_link(bool link_first)
+{
+    std::map<int, std::string> bars;
+    with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        focus_on(window.m_hWnd);
+        ASSERT_NO_FATAL_FAILURE(press(window, CVxUI2008Dlg::IDC_EXPAND));
+        ASSERT_EQ(window.current_sub_dialog(), CVxUI2008Dlg::SUB_LINK_STATUS);
+        if (link_first) {
+            ASSERT_TRUE(run_until([] { return linked_to("Corner Cafe"); }, 4000 + kConnectMs + kDhcpMs + 2000));
+        }
+        CPageSiteSurveyDlg& survey = *window.site_survey_page();
+        ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_SITESURVEY, &survey));
+        // The box is offered once the first scan is listed.
+        ASSERT_TRUE(run_until([&] { return enabled(survey.GetDlgItem(CPageSiteSurveyDlg::IDC_SHOW_DBM)); }, 12000));
+        ASSERT_NO_FATAL_FAILURE(press(survey, CPageSiteSurveyDlg::IDC_SHOW_DBM));
+        ASSERT_EQ(survey.IsDlgButtonChecked(CPageSiteSurveyDlg::IDC_SHOW_DBM), 1u);
+        if (link_first)
+            station::testing::wlansim("ap-remove open-cafe");
+        ASSERT_TRUE(run_until([] { return link_status().Status != VxStatus_Connected; }, 10000));
+        ASSERT_NE(link_status().LinkState, std::uint32_t(LINK_SW_RADIO_OFF));
+        run_for(4000);
+        auto const shown = station::testing::snapshot(station::testing::snapshot_folder("user_steps_snapshots", "show-dbm"));
+        for (int antenna = 0; antenna < 3; ++antenna)
+            if (auto const text = shown.texts.find(CLinkStatusDlg::IDC_SIGNAL0 + antenna); text != shown.texts.end())
+                bars[antenna] = text->second;
+    });
+    return bars;
+}
+
+// Never connected, the radio on: with Show dBm the one bar that shows (no antenna reports
+// itself present without a link) says it has no reading in dBm, not a reading of 0 dBm.
+TEST_F(UserStepsOnX11, ShowDbmWithoutALinkShowsNoReading)
+{
+    auto const bars = signal_bars_without_a_link(false);
+    EXPECT_EQ(bars, (std::map<int, std::string> { { 0, language_text(kNoReadingKeys[0]) } }));
+    ASSERT_EQ(bars.count(0), 1u);
+    EXPECT_NE(bars.at(0).find("-- dBm"), std::string::npos) << bars.at(0);
+}
+
+// The link of an adapter with three antennas is lost, the radio on: each of the three bars says
+// it has no reading in dBm, as with the radio off.
 TEST_F(UserStepsOnX11, ShowDbmAfterTheLinkIsLostShowsNoReadingOnEveryBar)
 {
     world(std::regex_replace(station::testing::shipped_world("default.ini"), std::regex("\nchains = 2\n"), "\nchains = 3\n"));
@@ -256,32 +308,13 @@ TEST_F(UserStepsOnX11, ShowDbmAfterTheLinkIsLostShowsNoReadingOnEveryBar)
         wlan::sim::Store store(folder() + "/store");
         ASSERT_EQ(wlan::sim::activate_profile(store, "Cafe"), "");
     }
-    with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
-        focus_on(window.m_hWnd);
-        ASSERT_NO_FATAL_FAILURE(press(window, CVxUI2008Dlg::IDC_EXPAND));
-        ASSERT_EQ(window.current_sub_dialog(), CVxUI2008Dlg::SUB_LINK_STATUS);
-        ASSERT_TRUE(run_until([] { return linked_to("Corner Cafe"); }, 4000 + kConnectMs + kDhcpMs + 2000));
-        CPageSiteSurveyDlg& survey = *window.site_survey_page();
-        ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_SITESURVEY, &survey));
-        // The box is offered once the first scan is listed.
-        ASSERT_TRUE(run_until([&] { return enabled(survey.GetDlgItem(CPageSiteSurveyDlg::IDC_SHOW_DBM)); }, 12000));
-        ASSERT_NO_FATAL_FAILURE(press(survey, CPageSiteSurveyDlg::IDC_SHOW_DBM));
-        ASSERT_EQ(survey.IsDlgButtonChecked(CPageSiteSurveyDlg::IDC_SHOW_DBM), 1u);
-
-        station::testing::wlansim("ap-remove open-cafe");
-        ASSERT_TRUE(run_until([] { return link_status().Status != VxStatus_Connected; }, 10000));
-        run_for(4000);
-        auto const shown = station::testing::snapshot(station::testing::snapshot_folder("user_steps_snapshots", "show-dbm"));
-        using CLS = CLinkStatusDlg;
-        char const* const keys[] = { "IDS_LINK_STRENGTH_EMPTY_DBM", "IDS_LINK_STRENGTH2_EMPTY_DBM", "IDS_LINK_STRENGTH3_EMPTY_DBM" };
-        for (int antenna = 0; antenna < 3; ++antenna) {
-            SCOPED_TRACE(antenna);
-            auto const text = shown.texts.find(CLS::IDC_SIGNAL0 + antenna);
-            ASSERT_NE(text, shown.texts.end()) << "the bar does not show";
-            EXPECT_EQ(text->second, language_text(keys[antenna]));
-            EXPECT_NE(text->second.find("-- dBm"), std::string::npos) << text->second;
-        }
-    });
+    auto const bars = signal_bars_without_a_link(true);
+    std::map<int, std::string> expected;
+    for (int antenna = 0; antenna < 3; ++antenna)
+        expected[antenna] = language_text(kNoReadingKeys[antenna]);
+    EXPECT_EQ(bars, expected);
+    for (auto const& [antenna, text] : bars)
+        EXPECT_NE(text.find("-- dBm"), std::string::npos) << antenna << ": " << text;
 }
 
 // A WPA2 network joined from the site survey with the key typed in the security editor (a
