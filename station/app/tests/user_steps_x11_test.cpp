@@ -24,6 +24,7 @@
 #include "wlan/sim/ProfileCommands.h"
 #include "wlan/sim/Store.h"
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -247,6 +248,75 @@ std::string language_text(std::string const& key)
     return {};
 }
 
+}
+
+namespace {
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}
+
+// The WPS profile dialog shows each credential a push-button run brings as the access point
+// keeps it: the printer room's access point set up one way after another, its button pressed,
+// the run's credential detailed. Key length, key index, the key material (hexadecimal digits
+// compared whatever their case) and the ASCII Format box, which only a WEP key typed as 5 or 13
+// characters offers; an open credential after a WEP one shows no key and no index.
+TEST_F(UserStepsOnX11, TheWpsProfileDialogShowsEachPushButtonCredentialsKey)
+{
+    struct Case {
+        char const* name;
+        char const* setting; // wlansim ap-set words for the printer room's access point
+        char const* length;
+        char const* index;
+        char const* material;
+        bool ascii_box;
+    };
+    Case const cases[] = {
+        { "open", "security=open cipher=none", "0", "", "", false },
+        { "WPA2-PSK", "security=wpa2-psk cipher=aes 'key=correct horse'", "13", "Key#1", "correct horse", false },
+        { "WEP of 5 characters", "security=wep cipher=wep wep_auth=open key=abcde", "10", "Key#1", "6162636465", true },
+        { "WEP of 13 characters", "security=wep cipher=wep wep_auth=open key=abcdefghijklm", "26", "Key#1",
+            "6162636465666768696A6B6C6D", true },
+        { "WEP of 10 digits", "security=wep cipher=wep wep_auth=open key=0123456789", "10", "Key#1", "0123456789", false },
+        { "WEP of 26 digits", "security=wep cipher=wep wep_auth=open key=00112233445566778899AABBCC", "26", "Key#1",
+            "00112233445566778899AABBCC", false },
+        { "shared WEP of 26 digits", "security=wep cipher=wep wep_auth=shared key=00112233445566778899AABBCC", "26", "Key#1",
+            "00112233445566778899AABBCC", false },
+        { "open after WEP", "security=open cipher=none", "0", "", "", false },
+    };
+    with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        focus_on(window.m_hWnd);
+        ASSERT_NO_FATAL_FAILURE(press(window, CVxUI2008Dlg::IDC_EXPAND));
+        CPageWPSDlg& wps = *window.m_pPageWPSDlg;
+        ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_WPS, &wps));
+        std::string const success = "PBC - Get WPS profile successfully.";
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.name);
+            station::testing::wlansim(std::string("ap-set wps-button ") + c.setting);
+            station::testing::wlansim("wps-press wps-button");
+            ASSERT_TRUE(run_until([&] { return enabled(wps.GetDlgItem(CPageWPSDlg::IDC_PBC)); }, 10000));
+            ASSERT_NO_FATAL_FAILURE(press(wps, CPageWPSDlg::IDC_PBC));
+            ASSERT_NE(text_of(wps.m_hWnd, CPageWPSDlg::IDC_STATUS), success) << "the run did not start";
+            ASSERT_TRUE(run_until([&] { return text_of(wps.m_hWnd, CPageWPSDlg::IDC_STATUS) == success; }, 30000))
+                << text_of(wps.m_hWnd, CPageWPSDlg::IDC_STATUS);
+            ASSERT_NO_FATAL_FAILURE(press(wps, CPageWPSDlg::IDC_DETAIL));
+            ASSERT_EQ(window.current_sub_dialog(), CVxUI2008Dlg::SUB_WPS_PROFILE);
+            HWND const detail = window.m_pPageWPSProfile->m_hWnd;
+            EXPECT_EQ(text_of(detail, CPageWPSProfile::IDC_SSID), "Printer Room");
+            EXPECT_EQ(text_of(detail, CPageWPSProfile::IDC_KEY_LENGTH_TEXT), c.length);
+            EXPECT_EQ(text_of(detail, CPageWPSProfile::IDC_KEY_INDEX_TEXT), c.index);
+            std::string const material = text_of(detail, CPageWPSProfile::IDC_KEY);
+            bool const wep = std::string(c.setting).find("cipher=wep") != std::string::npos;
+            EXPECT_EQ(wep ? upper(material) : material, c.material);
+            EXPECT_EQ(::IsWindowVisible(::GetDlgItem(detail, CPageWPSProfile::IDC_ASCII)) != FALSE, c.ascii_box);
+            ASSERT_NO_FATAL_FAILURE(press(*window.m_pPageWPSProfile, CPageWPSProfile::IDC_CANCEL));
+        }
+    });
 }
 
 namespace {
