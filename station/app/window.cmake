@@ -66,6 +66,17 @@ if(TARGET platform_display_x11_test_support)
         LABELS e2e x11)
 endif()
 
+# What the program keeps and shows when a user works it with real presses: the program's
+# start-up in the test's process on the manual clock, shown on a private X server.
+if(TARGET platform_display_x11_test_support)
+    station_add_program_test(station_user_steps_x11_tests
+        SOURCES
+            ${CMAKE_CURRENT_LIST_DIR}/tests/user_steps_x11_test.cpp
+            ${CMAKE_SOURCE_DIR}/platform/display/x11/tests/InProcessScreen.cpp
+        LIBS platform_display_x11_test_support
+        LABELS e2e x11)
+endif()
+
 # The hosted network, about and statistics pages end to end: the program, the stand-in and
 # wlansim.
 station_add_program_test(station_hosted_network_tests

@@ -620,6 +620,36 @@ TEST_F(WatchStepsTest, SwitchingUsersGivesTheAdapterUpAndBackByTheSystem)
     }
 }
 
+// The session comes back with the radio off and no window open, on a system that offers the
+// hosted network: the access point button is taken away all the same, and the window opened
+// afterwards shows without it.
+TEST_F(WatchStepsTest, ASessionBackWithTheRadioOffAndNoWindowTakesTheAccessPointButtonAway)
+{
+    station::testing::Machine m;
+    m.os = 12;
+    m.sw_radio = false;
+    machine(m);
+    options("0,1,12,9,10");
+    on_running([&](CHideDlg& dialog) {
+        platform::testing::advance(1000);
+        settle();
+        ASSERT_EQ(dialog.config_window(), HWND {}) << "a window is open";
+        dialog.m_bHideAPButton = FALSE;
+        platform::system::set_active_console_session(dialog.m_dwSessionId + 9);
+        tick(dialog, TIMER_HIDE_DLG_SESSION_ID);
+        platform::testing::pump_until_idle();
+        platform::system::set_active_console_session(dialog.m_dwSessionId);
+        tick(dialog, TIMER_HIDE_DLG_SESSION_ID);
+        platform::testing::pump_until_idle();
+        EXPECT_TRUE(dialog.m_bHideAPButton);
+        dialog.SendMessage(WM_COMMAND, ID_TRAY_LAUNCH);
+        platform::testing::pump_until_idle();
+        ASSERT_NE(dialog.m_pVxUI, nullptr);
+        EXPECT_FALSE(visible(dialog.m_pVxUI->kind_button(BTN_EXTAP)));
+    });
+    run({ "-s" });
+}
+
 TEST_F(WatchStepsTest, AfterResumeTheIdentityRePromptHoldsTheOldCredentialsBack)
 {
     machine({ 9 });
