@@ -11,6 +11,7 @@
 #   waitpid( / waitid(            without WNOHANG: a blocking wait for a child
 #   .wait( / ->wait(              a wait without a deadline
 #   sleep_for, this_thread::sleep_until, usleep, nanosleep
+#   popen( / pclose( / system(    a command whose output or end is waited for without a bound
 #   Sleep(                        a real sleep (the platform's, on a thread that drives the
 #                                 manual clock, only moves that clock: allow it by name)
 #
@@ -86,6 +87,8 @@ function report(rule) {
     if (code ~ /(^|[^A-Za-z0-9_])waitpid\(/ && code !~ /WNOHANG/) report("blocking waitpid without WNOHANG")
     if (code ~ /(^|[^A-Za-z0-9_])waitid\(/ && code !~ /WNOHANG/) report("blocking waitid without WNOHANG")
     if (code ~ /(\.|->)wait\(/) report("wait without a deadline")
+    if (code ~ /(^|[^A-Za-z0-9_])(popen|pclose)\(/) report("command read or waited for without a bound (popen)")
+    if (code ~ /(^|[^A-Za-z0-9_:.])system\(|(^|[^A-Za-z0-9_])(std)?::system\(/) report("command waited for without a bound (system)")
     if (code ~ /sleep_for[ \t]*\(/) report("real-time sleep (sleep_for)")
     if (code ~ /this_thread::sleep_until[ \t]*\(/) report("real-time sleep (sleep_until)")
     if (code ~ /(^|[^A-Za-z0-9_.>:])(::)?(u|nano)?sleep[ \t]*\(/) report("real-time sleep")

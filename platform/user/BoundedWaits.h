@@ -14,8 +14,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <spawn.h>
+#include <string>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
@@ -194,6 +198,70 @@ inline std::optional<int> child_status_within(pid_t pid, std::chrono::millisecon
     std::fprintf(stderr, "%s did not end within %lld ms\n", what, static_cast<long long>(bound.count()));
     kill_and_reap(pid);
     return std::nullopt;
+}
+
+// What a shell command run by `run_command_within` answered: its wait status (none when it did
+// not end in time and was killed) and what it wrote.
+struct CommandRun {
+    std::optional<int> status;
+    std::string output;
+    bool succeeded() const { return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0; }
+};
+
+// Runs `command` through /bin/sh in a process group of its own, reading its output (and its error
+// output, unless `capture_errors` is false: it then goes where the test's own goes) until it ends
+// or `bound` passes; a command still running then (or a child of it holding the output open) is
+// killed with its whole group and reported. For tests that run a tool by its command line: a
+// pipe read without a bound hangs the run when the tool does.
+inline CommandRun run_command_within(std::string const& command, bool capture_errors = true,
+    std::chrono::milliseconds bound = kGenerousBound)
+{
+    using namespace bounded_waits_detail;
+    CommandRun run;
+    int pipe_fds[2];
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 1);
+    if (capture_errors)
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    char const* argv[] = { "/bin/sh", "-c", command.c_str(), nullptr };
+    pid_t child = -1;
+    int const spawned = ::posix_spawn(&child, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(pipe_fds[1]);
+    if (spawned != 0) {
+        ::close(pipe_fds[0]);
+        run.output = std::string("cannot run /bin/sh: ") + std::strerror(spawned);
+        return run;
+    }
+    auto const deadline = std::chrono::steady_clock::now() + bound;
+    char buffer[4096];
+    bool ended = false;
+    while (readable_before(pipe_fds[0], deadline)) {
+        ssize_t const n = ::read(pipe_fds[0], buffer, sizeof buffer);
+        if (n > 0) {
+            run.output.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            ended = true;
+            break;
+        }
+    }
+    ::close(pipe_fds[0]);
+    if (ended)
+        run.status = wait_for_child(child, left_until(deadline));
+    if (!run.status) {
+        std::fprintf(stderr, "\"%s\" did not end within %lld ms\n", command.c_str(), static_cast<long long>(bound.count()));
+        ::kill(-child, SIGKILL);
+        kill_and_reap(child);
+    }
+    return run;
 }
 
 // Asks `condition` every `period` until it holds or `bound` has passed; whether it held. For

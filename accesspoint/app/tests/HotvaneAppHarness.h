@@ -5,6 +5,7 @@
 // program's message boxes are answered with OK unless a script is given for their caption.
 #pragma once
 
+#include "platform/user/BoundedWaits.h"
 #include "accesspoint/app/HideDlg.h"
 #include "accesspoint/app/Hotvane2008App.h"
 #include "accesspoint/core/UiStr.h"
@@ -205,14 +206,7 @@ protected:
     // Runs wlansim with `args` on this test's world and lets the library see the change.
     void wlansim(std::string const& args)
     {
-        FILE* pipe = ::popen((std::string(WLANSIM_PATH) + " " + args + " 2>&1").c_str(), "r");
-        std::string out;
-        std::array<char, 256> buffer {};
-        while (pipe && std::fgets(buffer.data(), int(buffer.size()), pipe))
-            out += buffer.data();
-        if (pipe)
-            ::pclose(pipe);
-        EXPECT_EQ(out, "") << args;
+        EXPECT_EQ(platform::testing::run_command_within(std::string(WLANSIM_PATH) + " " + args).output, "") << args;
         advance(10);
     }
 

@@ -5,6 +5,7 @@
 // shows in the originator table; access control rejecting the laptop's address removes it,
 // with its event. What the pages show is read from snapshots of the window tree, which stay
 // beside the test binary ("hotvane_config_run/<step>") for a person to look at.
+#include "platform/user/BoundedWaits.h"
 #include "HotvaneAppHarness.h"
 
 #include "accesspoint/pages/AccessControlPage.h"
@@ -99,14 +100,7 @@ protected:
     std::string wlansim_list()
     {
         settle();
-        std::string out;
-        if (FILE* pipe = ::popen((std::string(WLANSIM_PATH) + " list 2>&1").c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, pipe))
-                out += buffer;
-            ::pclose(pipe);
-        }
-        return out;
+        return platform::testing::run_command_within(std::string(WLANSIM_PATH) + " list").output;
     }
     static std::string station_line(std::string const& list, std::string const& id)
     {

@@ -324,7 +324,7 @@ void HotvaneProcess::switch_to_station(std::function<void()> const& choose)
     // Zorvel is not this test's child: the world tells it to end.
     std::string const exit_command = "VXSIM_STORE='" + m_work + "/store' VXSIM_SCENARIO='" + m_work + "/world.ini' "
         + WLANSIM_PATH + " station exit >/dev/null 2>&1";
-    EXPECT_EQ(std::system(exit_command.c_str()), 0);
+    EXPECT_TRUE(platform::testing::run_command_within(exit_command).succeeded());
     EXPECT_TRUE(read_until_within(trace, "[Kivra] <-- VXWLLIB::Release", kLineWithinMs));
 }
 

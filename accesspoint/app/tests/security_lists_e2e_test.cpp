@@ -4,6 +4,7 @@
 // away from an 802.11n adapter; "0" or no key offers it, and an adapter without 802.11n is
 // offered everything. Then the two modes the prohibit switches guard, applied: the access point
 // serves them (`wlansim list`) and a station given the key joins.
+#include "platform/user/BoundedWaits.h"
 #include "HotvaneAppHarness.h"
 
 #include "accesspoint/pages/AuthSecuDlg.h"
@@ -95,14 +96,7 @@ protected:
     std::string wlansim_list()
     {
         settle();
-        std::string out;
-        if (FILE* pipe = ::popen((std::string(WLANSIM_PATH) + " list 2>&1").c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, pipe))
-                out += buffer;
-            ::pclose(pipe);
-        }
-        return out;
+        return platform::testing::run_command_within(std::string(WLANSIM_PATH) + " list").output;
     }
     static bool associated(std::string const& list, std::string const& id)
     {

@@ -2,6 +2,7 @@
 // adapter is selected and the stored configuration applied as the hidden dialog does at start;
 // wlansim, run as the user runs it, lists the serving access point with its three stations, and
 // its sta-leave makes the laptop leave with its event.
+#include "platform/user/BoundedWaits.h"
 #include "accesspoint/core/tests/ApTestSupport.h"
 #include "platform/system/Module.h"
 #include "platform/user/Testing.h"
@@ -19,14 +20,7 @@ namespace {
 
 std::string wlansim(std::string const& args)
 {
-    FILE* pipe = ::popen((std::string(WLANSIM_PATH) + " " + args + " 2>&1").c_str(), "r");
-    std::string out;
-    std::array<char, 256> buffer {};
-    while (pipe && std::fgets(buffer.data(), int(buffer.size()), pipe))
-        out += buffer.data();
-    if (pipe)
-        ::pclose(pipe);
-    return out;
+    return platform::testing::run_command_within(std::string(WLANSIM_PATH) + " " + args).output;
 }
 
 }

@@ -3,6 +3,7 @@
 // fixture's window as parent, and wlansim run as the user runs it on the same world.
 #pragma once
 
+#include "platform/user/BoundedWaits.h"
 #include "accesspoint/controls/tests/HotvaneFixture.h"
 #include "accesspoint/pages/EventArray.h"
 #include "accesspoint/pages/VxPropSheet.h"
@@ -66,14 +67,7 @@ protected:
     // Runs wlansim with `args` on this test's world; its output, empty when all went well.
     static std::string wlansim(std::string const& args)
     {
-        FILE* pipe = ::popen((std::string(WLANSIM_PATH) + " " + args + " 2>&1").c_str(), "r");
-        std::string out;
-        std::array<char, 256> buffer {};
-        while (pipe && std::fgets(buffer.data(), int(buffer.size()), pipe))
-            out += buffer.data();
-        if (pipe)
-            ::pclose(pipe);
-        return out;
+        return platform::testing::run_command_within(std::string(WLANSIM_PATH) + " " + args).output;
     }
 
     // The world after a wlansim command, as the library sees it on its next call.

@@ -1,5 +1,6 @@
 // The diagnostics library stand-in and the ping command, loaded and run as the program finds
 // them, over a link record put in a private store.
+#include "platform/user/BoundedWaits.h"
 #include "wlan/api/Pranto.h"
 #include "wlan/sim/PublishedLink.h"
 
@@ -61,15 +62,8 @@ protected:
     // The ping command's whole output for `target`.
     static std::string ping(char const* target)
     {
-        std::string command = std::string(STANDIN_FOLDER "/system32/ping ") + target;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string out;
-        char buffer[256];
-        while (pipe && std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        if (pipe)
-            ::pclose(pipe);
-        return out;
+        return platform::testing::run_command_within(std::string(STANDIN_FOLDER "/system32/ping ") + target, false)
+            .output;
     }
 
     std::filesystem::path m_folder;

@@ -1,6 +1,7 @@
 // The library's certificate stores, single sign-on and WAPI certificate exports, and the
 // 802.1X steps that certificates, inner methods and server checks decide, driven through the
 // built library as the program binds it, on a scripted world and the manual clock.
+#include "platform/user/BoundedWaits.h"
 #include "platform/system/Module.h"
 #include "platform/user/Testing.h"
 #include "platform/user/User.h"
@@ -383,7 +384,8 @@ TEST_F(CertExportsTest, WlansimAddsAndRemovesCertificatesSeenAtTheNextEnumeratio
     auto wlansim = [&](std::string const& args) {
         std::string const command = "VXSIM_STORE='" + m_folder + "/store' VXSIM_SCENARIO='" + m_folder + "/world.ini' '"
             + std::string(VXWLAPI_FOLDER) + "/wlansim' " + args + " >/dev/null 2>&1";
-        return std::system(command.c_str());
+        auto const run = platform::testing::run_command_within(command);
+        return run.status ? *run.status : -1;
     };
     EXPECT_EQ(enumerate("MY").size(), 2u);
     ASSERT_EQ(wlansim("cert-add dan store=MY 'issued_to=Dan Example' expires=2031/01/01 data=0F0E"), 0);

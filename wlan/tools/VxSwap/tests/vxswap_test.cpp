@@ -127,14 +127,7 @@ protected:
     std::string live_log() { return read_all(m_root / "store" / "live.cmd"); }
     std::string wlansim_list()
     {
-        std::string out;
-        if (FILE* pipe = ::popen(WLANSIM_PATH " list", "r")) {
-            char buffer[4096];
-            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-                out.append(buffer, n);
-            ::pclose(pipe);
-        }
-        return out;
+        return platform::testing::run_command_within(WLANSIM_PATH " list", false).output;
     }
     void seed_store(unsigned stored_mode, bool hosted)
     {

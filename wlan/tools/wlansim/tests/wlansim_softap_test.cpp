@@ -1,6 +1,7 @@
 // wlansim's commands of the access point side as a process: each is checked against the world
 // before it is appended to the live log, so a typo reaches no running library; `list` shows the
 // stations and what the running access point library published.
+#include "platform/user/BoundedWaits.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -35,14 +36,8 @@ protected:
 
     SoftApRun run(std::string const& args)
     {
-        std::string const command = std::string(WLANSIM_PATH) + " " + args + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        std::array<char, 256> buffer {};
-        while (std::fgets(buffer.data(), int(buffer.size()), pipe))
-            output += buffer.data();
-        int const status = ::pclose(pipe);
-        return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, output };
+        auto const run = platform::testing::run_command_within(std::string(WLANSIM_PATH) + " " + args);
+        return { run.status && WIFEXITED(*run.status) ? WEXITSTATUS(*run.status) : -1, run.output };
     }
     std::string log()
     {
