@@ -90,44 +90,58 @@ int position_at(RECT const& bar, ScrollState const& state, bool vertical, int st
 
 }
 
+namespace {
+
+// The code a press on `part` sends, again on each repeat; 0 for the thumb.
+WORD code_of(ScrollPart part)
+{
+    switch (part) {
+    case ScrollPart::LineUp:
+        return SB_LINEUP;
+    case ScrollPart::PageUp:
+        return SB_PAGEUP;
+    case ScrollPart::PageDown:
+        return SB_PAGEDOWN;
+    case ScrollPart::LineDown:
+        return SB_LINEDOWN;
+    case ScrollPart::None:
+    case ScrollPart::Thumb:
+        return 0;
+    }
+    return 0;
+}
+
+}
+
 void ScrollTrack::press(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send, ScrollRepeatTimer timer)
 {
     stop_repeat();
     ScrollBarLook look = state.look(vertical, true);
     m_part = scroll_part_at(bar, look, point);
-    switch (m_part) {
-    case ScrollPart::None:
+    m_bar = bar;
+    m_vertical = vertical;
+    m_pointer = point;
+    if (m_part == ScrollPart::None)
         return;
-    case ScrollPart::LineUp:
-    case ScrollPart::LineDown:
-        m_over = true;
-        send(m_part == ScrollPart::LineUp ? SB_LINEUP : SB_LINEDOWN, 0);
-        // The owner may have ended the track (a release, a lost capture) while it scrolled.
-        if (on_arrow() && timer.window && IsWindow(timer.window)) {
-            m_timer = timer;
-            SetTimer(m_timer.window, kRepeatTimer, kRepeatDelayMs, m_timer.proc);
-        }
-        return;
-    case ScrollPart::PageUp:
-        send(SB_PAGEUP, 0);
-        return;
-    case ScrollPart::PageDown:
-        send(SB_PAGEDOWN, 0);
-        return;
-    case ScrollPart::Thumb: {
+    if (m_part == ScrollPart::Thumb) {
         RECT thumb = scroll_thumb(bar, look);
         m_grab = vertical ? point.y - thumb.top : point.x - thumb.left;
         state.tracking = true;
         state.track_position = state.position;
         return;
     }
+    send(code_of(m_part), 0);
+    // The owner may have ended the track (a release, a lost capture) while it scrolled.
+    if (repeats() && timer.window && IsWindow(timer.window)) {
+        m_timer = timer;
+        SetTimer(m_timer.window, kRepeatTimer, kRepeatDelayMs, m_timer.proc);
     }
 }
 
 bool ScrollTrack::move(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send)
 {
-    if (on_arrow())
-        m_over = scroll_part_at(bar, state.look(vertical, true), point) == m_part;
+    m_bar = bar;
+    m_pointer = point;
     if (m_part != ScrollPart::Thumb)
         return false;
     int start = (vertical ? point.y : point.x) - m_grab;
@@ -156,7 +170,7 @@ void ScrollTrack::release(ScrollState& state, Send const& send)
 
 void ScrollTrack::repeat(ScrollState& state, Send const& send)
 {
-    if (!on_arrow()) {
+    if (!repeats()) {
         stop_repeat();
         return;
     }
@@ -167,8 +181,10 @@ void ScrollTrack::repeat(ScrollState& state, Send const& send)
     }
     // After the first delay the repeat runs at its own, shorter period.
     SetTimer(m_timer.window, kRepeatTimer, kRepeatIntervalMs, m_timer.proc);
-    if (m_over)
-        send(m_part == ScrollPart::LineUp ? SB_LINEUP : SB_LINEDOWN, 0);
+    // The part under the pointer now, with the thumb where the owner has put it: a held track
+    // stops paging once the thumb has come to the pointer.
+    if (scroll_part_at(m_bar, state.look(m_vertical, true), m_pointer) == m_part)
+        send(code_of(m_part), 0);
 }
 
 void ScrollTrack::stop_repeat()
@@ -176,7 +192,6 @@ void ScrollTrack::stop_repeat()
     if (m_timer.window && IsWindow(m_timer.window))
         KillTimer(m_timer.window, kRepeatTimer);
     m_timer = {};
-    m_over = false;
 }
 
 ScrollBar::ScrollBar(HWND hwnd)

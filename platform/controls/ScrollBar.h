@@ -9,6 +9,8 @@
 // | arrow held, pointer on it (repeat timer) |                         | the same code again, first after kRepeatDelayMs, then every kRepeatIntervalMs |
 // | arrow held, pointer off it               |                         | nothing until the pointer is back |
 // | press on the track before / after thumb  | captured                | SB_PAGEUP / SB_PAGEDOWN          |
+// | track held, pointer on that side of the thumb (repeat timer) |     | the same code again, as for a held arrow |
+// | track held, thumb reached the pointer, or pointer off the bar |    | nothing until the pointer is again on that side |
 // | press on the thumb                       | captured, thumb grabbed | nothing                          |
 // | move while the thumb is grabbed          | thumb under the pointer | SB_THUMBTRACK, track position    |
 // | release after grabbing the thumb         | released                | SB_THUMBPOSITION, track position; then SB_ENDSCROLL |
@@ -18,7 +20,8 @@
 // | release of any of those keys             |                         | SB_ENDSCROLL                     |
 // Messages and SetScrollInfo never notify. The repeat runs on a timer of the window that shows
 // the bar, so it follows the platform clock; a tick that finds the button up (its release went
-// elsewhere) ends the track as a release would.
+// elsewhere) ends the track as a release would. Each tick looks at where the pointer is against
+// the bar as the owner has left it, so a held track stops once the thumb reaches the pointer.
 #pragma once
 
 #include "platform/controls/Control.h"
@@ -55,7 +58,7 @@ enum class ScrollPart {
 };
 ScrollPart scroll_part_at(RECT const& bar, ScrollBarLook const& look, POINT point);
 
-// The timer a held arrow repeats on: `window`'s timer ScrollTrack::kRepeatTimer, handled by
+// The timer a held arrow or track repeats on: `window`'s timer ScrollTrack::kRepeatTimer, handled by
 // `proc`, or by the window's own WM_TIMER when `proc` is null. No window: no repeat.
 struct ScrollRepeatTimer {
     HWND window {};
@@ -69,22 +72,25 @@ public:
     static constexpr UINT kRepeatDelayMs = 400;
     static constexpr UINT kRepeatIntervalMs = 50;
 
-    // `bar` and the points share one coordinate system.
+    // `bar` and the points share one coordinate system; the bar's rectangle and the pointer
+    // given last are kept for the repeat.
     void press(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send, ScrollRepeatTimer timer = {});
     // True when the thumb moved.
     bool move(RECT const& bar, ScrollState& state, bool vertical, POINT point, Send const& send);
     void release(ScrollState& state, Send const& send);
-    // One tick of the repeat timer: the held arrow's code again while the pointer is on it.
+    // One tick of the repeat timer: the held part's code again while the pointer is on it.
     void repeat(ScrollState& state, Send const& send);
     bool active() const { return m_part != ScrollPart::None; }
 
 private:
-    bool on_arrow() const { return m_part == ScrollPart::LineUp || m_part == ScrollPart::LineDown; }
+    bool repeats() const { return m_part != ScrollPart::None && m_part != ScrollPart::Thumb; }
     void stop_repeat();
 
     ScrollPart m_part { ScrollPart::None };
     int m_grab {}; // pixels from the thumb's start to the pointer when grabbed
-    bool m_over {}; // the pointer is on the held arrow
+    RECT m_bar {};
+    bool m_vertical {};
+    POINT m_pointer {};
     ScrollRepeatTimer m_timer;
 };
 

@@ -53,21 +53,20 @@ void UiMarshal::post(std::function<void()> call)
         m_wake_posted = PostMessage(m_window, run_calls_message, 0, 0) != FALSE;
 }
 
+// Runs the calls queued so far, not those queued meanwhile: they get a wake-up message of
+// their own, behind the messages posted before them. Calls that keep coming (a snapshot asked
+// for again as soon as the last one is written) would otherwise hold the loop here for good,
+// and a command posted before them would wait for as long.
 void UiMarshal::run_pending()
 {
-    for (;;) {
-        std::function<void()> call;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_calls.empty()) {
-                m_wake_posted = false;
-                return;
-            }
-            call = std::move(m_calls.front());
-            m_calls.pop_front();
-        }
-        call();
+    std::deque<std::function<void()>> calls;
+    {
+        std::lock_guard lock(m_mutex);
+        calls.swap(m_calls);
+        m_wake_posted = false;
     }
+    for (auto& call : calls)
+        call();
 }
 
 LRESULT UiMarshal::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)

@@ -22,7 +22,8 @@ public:
     // Safe from any thread. Calls queued after the marshal is destroyed are dropped.
     void post(std::function<void()> call);
     HWND window() const { return m_window; }
-    // Runs the waiting calls now; user-interface thread only.
+    // Runs the calls waiting now, in order; those queued while they run wait for the loop's
+    // next turn. User-interface thread only.
     void run_pending();
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/user/WindowCore.h"
 
+#include <functional>
 #include <thread>
 
 using namespace platform::display;
@@ -174,6 +175,41 @@ TEST_F(DisplayTest, MarshalRunsCallsOnTheUiThreadInOrder)
     EXPECT_EQ(order, (std::vector<int> { 0, 1, 2 }));
     EXPECT_EQ(on_ui, (std::vector<bool> { true, true, true }));
     EXPECT_TRUE(is_marshal_window(marshal.window()));
+}
+
+// Calls that keep coming while the marshal runs (a snapshot asked for again each time the last
+// one is written) take their turn behind what was posted before them: a command posted during
+// a call is handled before the next call, not after the calls stop coming.
+TEST_F(DisplayTest, MarshalCallsQueuedWhileItRunsWaitBehindMessagesPostedBeforeThem)
+{
+    static std::vector<int> order;
+    order.clear();
+    WNDCLASS wc {};
+    wc.lpszClassName = "MarshalNeighbour";
+    wc.lpfnWndProc = [](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) -> LRESULT {
+        if (message == WM_COMMAND)
+            order.push_back(-static_cast<int>(wparam));
+        return DefWindowProc(hwnd, message, wparam, lparam);
+    };
+    RegisterClass(&wc);
+    HWND neighbour = CreateWindowEx(0, "MarshalNeighbour", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(neighbour, nullptr);
+    UiMarshal marshal;
+    constexpr int kRequests = 20;
+    std::function<void(int)> request = [&](int n) {
+        order.push_back(n);
+        if (n == 1)
+            PostMessage(neighbour, WM_COMMAND, 7, 0);
+        if (n < kRequests)
+            marshal.post([&request, n] { request(n + 1); });
+    };
+    marshal.post([&request] { request(1); });
+    platform::testing::pump_until_idle();
+    ASSERT_EQ(order.size(), static_cast<std::size_t>(kRequests + 1));
+    EXPECT_EQ(order[0], 1);
+    EXPECT_EQ(order[1], -7) << "the command waited for the calls to stop coming";
+    EXPECT_EQ(order.back(), kRequests);
+    DestroyWindow(neighbour);
 }
 
 TEST_F(DisplayTest, TrayMouseReachesTheOwnerAsItsCallbackMessage)

@@ -32,6 +32,10 @@
 
 namespace platform::display::x11 {
 
+// The pointer buttons whose press and release the input module hears, as masks of an event's
+// state, and the mask of one of them (0 for the wheel's buttons).
+constexpr unsigned kButtonMasks = Button1Mask | Button2Mask | Button3Mask;
+unsigned button_mask(unsigned button);
 
 struct Atoms {
     Atom wm_protocols, wm_delete_window, net_wm_name, utf8_string, net_wm_icon, net_wm_window_type,
@@ -125,7 +129,11 @@ private:
     void ask_activation(HWND hwnd);
     void set_transient(HWND hwnd, HWND owner);
     Time server_time(Window id);
-    void grab_pointer(HWND top);
+    void grab_pointer(HWND top, bool popup);
+    bool grab_window(XWin const& win);
+    void ungrab_pointer();
+    bool buttons_held();
+    void end_grab_after_release(XButtonEvent const& event);
     KeyText layout_text(XKeyEvent& event);
     bool filtered_by_input_method(XEvent& event);
     void make_input_context(Window id);
@@ -169,7 +177,8 @@ private:
     XIM m_input_method {};                            // X thread
     bool m_input_method_tried { false };              // X thread
 
-    HWND m_grab {};                 // X thread: the pop-up holding the pointer grab
+    HWND m_grab {};                 // X thread: the window holding the pointer grab
+    bool m_grab_until_release {};   // X thread: the grab ends with the release of the buttons held
     Time m_last_input { CurrentTime }; // X thread: the time of the user's last press or key
     std::map<HWND, XWin> m_windows; // X thread
     std::map<Window, HWND> m_by_id;  // X thread

@@ -42,6 +42,20 @@ int height_of(RECT const& r) { return r.bottom - r.top; }
 
 }
 
+unsigned button_mask(unsigned button)
+{
+    switch (button) {
+    case Button1:
+        return Button1Mask;
+    case Button2:
+        return Button2Mask;
+    case Button3:
+        return Button3Mask;
+    default:
+        return 0;
+    }
+}
+
 void Atoms::intern(Display* display)
 {
     char const* names[] = { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_ICON",
@@ -227,21 +241,57 @@ void X11Display::create_x_window(XWindowSpec const& spec, std::shared_ptr<Backin
     XMapRaised(m_display, id);
 }
 
-void X11Display::grab_pointer(HWND top)
+// A pop-up holds the pointer while it holds the capture. When the capture leaves a pop-up for
+// another window while a button is held (pressed in a menu, dragged out), the grab moves to
+// that window's X window and lasts until the release: the release then comes here wherever the
+// pointer is, and goes to the capture window, as a held button's release does. Without a
+// capture, or with no button held, the pointer is let go.
+void X11Display::grab_pointer(HWND top, bool popup)
 {
     auto it = top ? m_windows.find(top) : m_windows.end();
-    if (it == m_windows.end()) {
-        if (m_grab)
-            XUngrabPointer(m_display, CurrentTime);
-        m_grab = nullptr;
+    if (it != m_windows.end() && popup) {
+        if (grab_window(it->second)) {
+            m_grab = top;
+            m_grab_until_release = false;
+        }
         return;
     }
-    // Events over the program's own windows still go to them (owner_events); the rest come
-    // to the pop-up, with their root coordinates.
+    if (m_grab && top && buttons_held()) {
+        // A capture window not shown keeps the grab where it is, until the release.
+        if (it != m_windows.end() && grab_window(it->second))
+            m_grab = top;
+        m_grab_until_release = true;
+        return;
+    }
+    ungrab_pointer();
+}
+
+// Events over the program's own windows still go to them (owner_events); the rest come to
+// `win`, with their root coordinates.
+bool X11Display::grab_window(XWin const& win)
+{
     unsigned const mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    if (XGrabPointer(m_display, it->second.id, True, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime)
-        == GrabSuccess)
-        m_grab = top;
+    return XGrabPointer(m_display, win.id, True, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime)
+        == GrabSuccess;
+}
+
+// Asked of the server: a release it has already sent is in our queue, and came to the grab.
+bool X11Display::buttons_held()
+{
+    Window root = None;
+    Window child = None;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &root_x, &root_y, &x, &y, &mask);
+    return (mask & kButtonMasks) != 0;
+}
+
+void X11Display::ungrab_pointer()
+{
+    if (m_grab)
+        XUngrabPointer(m_display, CurrentTime);
+    m_grab = nullptr;
+    m_grab_until_release = false;
 }
 
 void X11Display::destroy_x_window(HWND hwnd)
@@ -249,10 +299,8 @@ void X11Display::destroy_x_window(HWND hwnd)
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end())
         return;
-    if (m_grab == hwnd) {
-        XUngrabPointer(m_display, CurrentTime);
-        m_grab = nullptr;
-    }
+    if (m_grab == hwnd)
+        ungrab_pointer();
     m_by_id.erase(it->second.id);
     it->second.shm.detach(m_display);
     if (it->second.input_context)

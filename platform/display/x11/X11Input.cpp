@@ -136,6 +136,8 @@ void X11Display::handle_button(XButtonEvent const& event, bool press)
             input::press_mouse(button, static_cast<std::uint32_t>(event.time));
         else
             input::release_mouse(button);
+        if (!press)
+            end_grab_after_release(event);
         break;
     }
     case Button4:
@@ -146,6 +148,14 @@ void X11Display::handle_button(XButtonEvent const& event, bool press)
     default:
         break;
     }
+}
+
+// A grab kept for a held button ends with the release of the last one held, once that release
+// is in the input queue. The event's state is the buttons down before it.
+void X11Display::end_grab_after_release(XButtonEvent const& event)
+{
+    if (m_grab_until_release && !(event.state & kButtonMasks & ~button_mask(event.button)))
+        ungrab_pointer();
 }
 
 // The unshifted keysym names the key, as a virtual key names a key whatever the shift state;

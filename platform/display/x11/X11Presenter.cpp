@@ -502,13 +502,16 @@ void X11Display::window_shown(HWND hwnd, bool visible)
 // A pop-up (a menu, a drop-down list) that takes the capture gets the pointer grabbed for it,
 // as the platform the programs were written for gives a tracked menu every click on the
 // screen: a click on another program's window then closes the menu instead of going there.
-// Other windows need no grab; a pressed button grabs the pointer by itself.
+// Other windows need no grab of their own (a pressed button grabs the pointer by itself), but
+// one that takes the capture from a pop-up while a button is held keeps the grab until the
+// release (grab_pointer).
 void X11Display::capture_changed(HWND hwnd)
 {
     HWND top = hwnd ? user::top_level_of(hwnd) : nullptr;
-    if (top && !(m_shown.count(top) && spec_of(top).kind == XWindowKind::OverrideRedirect))
+    if (top && !m_shown.count(top))
         top = nullptr;
-    command([this, top] { grab_pointer(top); });
+    bool const popup = top && spec_of(top).kind == XWindowKind::OverrideRedirect;
+    command([this, top, popup] { grab_pointer(top, popup); });
 }
 
 void X11Display::window_text_changed(HWND hwnd)

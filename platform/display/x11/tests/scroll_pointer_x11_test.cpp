@@ -8,11 +8,14 @@
 #include "platform/display/x11/tests/TestDesktop.h"
 #include "platform/display/x11/tests/XvfbServer.h"
 #include "platform/gdi/Testing.h"
+#include "platform/gdi/WindowSurfaces.h"
 #include "platform/user/InputDriver.h"
 
 #include <X11/Xlib.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform::display;
@@ -33,10 +36,27 @@ struct Scroll {
 // The scroll messages every window of the class got, in order.
 std::vector<Scroll> g_scrolls;
 
+// An owner that pages as a list does: a page code moves its bar (the control's, or its own)
+// by a page. Line codes only get recorded.
+void page(HWND hwnd, LPARAM control, WORD code)
+{
+    if (code != SB_PAGEUP && code != SB_PAGEDOWN)
+        return;
+    HWND const bar_window = control ? reinterpret_cast<HWND>(control) : hwnd;
+    int const bar = control ? SB_CTL : SB_VERT;
+    SCROLLINFO info { sizeof(SCROLLINFO), SIF_POS | SIF_PAGE, 0, 0, 0, 0, 0 };
+    GetScrollInfo(bar_window, bar, &info);
+    info.fMask = SIF_POS;
+    info.nPos += code == SB_PAGEUP ? -static_cast<int>(info.nPage) : static_cast<int>(info.nPage);
+    SetScrollInfo(bar_window, bar, &info, TRUE);
+}
+
 LRESULT recording_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (message == WM_VSCROLL)
+    if (message == WM_VSCROLL) {
         g_scrolls.push_back({ hwnd, LOWORD(wparam), HIWORD(wparam) });
+        page(hwnd, lparam, LOWORD(wparam));
+    }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
 
@@ -110,6 +130,33 @@ protected:
         return codes;
     }
 
+    // Where the thumb of the vertical bar that runs down window `bar` at screen column `x` is
+    // drawn, as the screen rows [top, bottom] it covers; {0, -1} when none shows. Read from the
+    // pixels: the column meets three raised boxes (the arrows and, between them, the thumb),
+    // each beginning with a lit edge and ending with a shaded one, on a flat track.
+    std::pair<int, int> thumb_rows(HWND bar, int x) const
+    {
+        RECT r {};
+        GetWindowRect(window, &r);
+        RECT b {};
+        GetWindowRect(bar, &b);
+        auto red = [&](int y) { return GetRValue(platform::gdi::window_pixel(window, x - r.left, y - r.top)); };
+        int const face = GetRValue(GetSysColor(COLOR_3DFACE));
+        auto lit = [&](int y) { return red(y) > face; };
+        std::vector<int> box_starts;
+        for (int y = b.top; y < b.bottom; ++y) {
+            if (lit(y) && (y == b.top || !lit(y - 1)))
+                box_starts.push_back(y);
+        }
+        if (box_starts.size() != 3)
+            return { 0, -1 };
+        // The thumb ends with its shaded edge; the track after it is flat.
+        int bottom = box_starts[2] - 1;
+        while (bottom > box_starts[1] && red(bottom) == face)
+            --bottom;
+        return { box_starts[1], bottom };
+    }
+
     x11::X11Display* presenter = nullptr;
     std::unique_ptr<TestDesktop> desktop;
     HWND window {};
@@ -170,6 +217,87 @@ TEST_F(ScrollPointerOnX11, AHeldArrowRepeatsWhileThePointerStaysOnIt)
             EXPECT_EQ(codes_to(c.gets), ended);
             platform::testing::advance(kFirstRepeatMs + 10 * kRepeatMs);
             EXPECT_EQ(codes_to(c.gets), ended) << "repeated after the release";
+            EXPECT_EQ(GetCapture(), nullptr);
+        }
+    }
+}
+
+// A press held on the track pages at once, again after the arrows' delay and then at their
+// period, while the pointer stays on that side of the thumb: off the bar it pauses, and once
+// the thumb has come to the pointer it stops, short of the bar's end. Downwards below the
+// thumb, then upwards above it; for the "ScrollBar" control and a window's own bar.
+TEST_F(ScrollPointerOnX11, AHeldTrackPagesUntilTheThumbReachesThePointer)
+{
+    HWND control = CreateWindowEx(0, "ScrollBar", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 10, 10, 16, 200, window,
+        reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    HWND barred = CreateWindowEx(0, "ScrollRecorder", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 100, 10, 120, 200, window,
+        nullptr, nullptr, nullptr);
+    SCROLLINFO info { sizeof(SCROLLINFO), SIF_ALL, 0, 99, 10, 0, 0 };
+    SetScrollInfo(control, SB_CTL, &info, TRUE);
+    SetScrollInfo(barred, SB_VERT, &info, TRUE);
+    settle();
+    struct Case {
+        char const* name;
+        HWND bar;
+        int kind;
+        HWND gets;
+        int bar_x; // the bar's middle, in the window
+        int off_x; // beside the bar, in the window
+    };
+    Case const cases[] = {
+        { "control", control, SB_CTL, window, 8, 40 },
+        { "window bar", barred, SB_VERT, barred, 112, 40 },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto position = [&] { return GetScrollPos(c.bar, c.kind); };
+        for (auto const& [y, code] : { std::pair { 150, WORD { SB_PAGEDOWN } }, std::pair { 50, WORD { SB_PAGEUP } } }) {
+            SCOPED_TRACE(y);
+            POINT const held = on_window(c.bar, c.bar_x, y);
+            POINT const off = on_window(c.bar, c.off_x, y);
+            // Whether the thumb has come to the pointer (or past it), going the way the press pages.
+            auto thumb_came = [&] {
+                auto const [top, bottom] = thumb_rows(c.bar, held.x);
+                EXPECT_LE(top, bottom) << "no thumb shows";
+                return code == SB_PAGEDOWN ? bottom >= held.y : top <= held.y;
+            };
+            ASSERT_FALSE(thumb_came()) << "the thumb starts at the pointer";
+            int const start = position();
+            g_scrolls.clear();
+            ASSERT_TRUE(desktop->press_button(held.x, held.y, 1));
+            settle();
+            EXPECT_EQ(codes_to(c.gets), std::vector<WORD>({ code }));
+            platform::testing::advance(kFirstRepeatMs - 1);
+            EXPECT_EQ(codes_to(c.gets).size(), 1u) << "repeated before the delay";
+            platform::testing::advance(1);
+            EXPECT_EQ(codes_to(c.gets), std::vector<WORD>(2, code));
+
+            // Off the bar, the button still down: no page; back on the track, the paging goes on.
+            ASSERT_TRUE(desktop->move_pointer(off.x, off.y, 1));
+            settle();
+            platform::testing::advance(4 * kRepeatMs);
+            EXPECT_EQ(codes_to(c.gets).size(), 2u) << "paged with the pointer off the bar";
+            ASSERT_TRUE(desktop->move_pointer(held.x, held.y, 1));
+            settle();
+            platform::testing::advance(kRepeatMs);
+            EXPECT_EQ(codes_to(c.gets), std::vector<WORD>(3, code));
+
+            // Held on: the thumb comes to the pointer, and the paging stops there.
+            platform::testing::advance(20 * kRepeatMs);
+            std::size_t const paged = codes_to(c.gets).size();
+            platform::testing::advance(10 * kRepeatMs);
+            EXPECT_EQ(codes_to(c.gets), std::vector<WORD>(paged, code)) << "paged on past the pointer";
+            EXPECT_TRUE(thumb_came()) << "stopped before the thumb came to the pointer";
+            EXPECT_NE(position(), code == SB_PAGEDOWN ? 90 : 0) << "paged to the end, past the pointer";
+            EXPECT_EQ(std::abs(position() - start), static_cast<int>(paged) * 10);
+
+            ASSERT_TRUE(desktop->release_button(1));
+            settle();
+            std::vector<WORD> ended(paged, code);
+            ended.push_back(SB_ENDSCROLL);
+            EXPECT_EQ(codes_to(c.gets), ended);
+            platform::testing::advance(kFirstRepeatMs + 10 * kRepeatMs);
+            EXPECT_EQ(codes_to(c.gets), ended) << "paged after the release";
             EXPECT_EQ(GetCapture(), nullptr);
         }
     }

@@ -21,6 +21,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cctype>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -650,6 +651,54 @@ TEST_F(X11PresenterTest, AClickOnAnotherProgramsWindowClosesATrackedMenu)
     DestroyMenu(menu);
     XDestroyWindow(user, other);
     DestroyWindow(owner);
+}
+
+// A press in a pop-up that holds the capture (a menu), the capture then handed to a window of
+// another top-level window while the button is held, and the pointer dragged onto another
+// program's window: the release still comes to the capture window, and that program sees
+// none of it. The pointer is let go with the release. With the pop-up closed meanwhile, and
+// with it still open.
+TEST_F(X11PresenterTest, AHeldButtonsReleaseReachesTheCaptureThatLeftAPopUp)
+{
+    XTest xtest;
+    if (!xtest.available())
+        GTEST_SKIP() << "libXtst is not installed";
+    Window other = XCreateSimpleWindow(user, DefaultRootWindow(user), 600, 400, 100, 100, 0, 0, 0xFFFFFF);
+    XSelectInput(user, other, ButtonPressMask | ButtonReleaseMask);
+    XMapWindow(user, other);
+    for (bool const closes : { true, false }) {
+        SCOPED_TRACE(closes ? "pop-up closed" : "pop-up open");
+        HWND owner = CreateWindowEx(0, "X11Top", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 200, 150, nullptr,
+            nullptr, nullptr, nullptr);
+        HWND target = CreateWindowEx(0, "X11Top", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, owner, nullptr, nullptr, nullptr);
+        HWND popup = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "X11Top", "", WS_POPUP | WS_VISIBLE, 300, 200, 100, 60,
+            owner, nullptr, nullptr, nullptr);
+        SetCapture(popup);
+        settle();
+        g_log = {};
+        xtest.motion(user, -1, 350, 230, 0);
+        xtest.button(user, 1, True, 0);
+        settle();
+        ASSERT_EQ(std::count(g_log.messages.begin(), g_log.messages.end(), std::pair { popup, UINT { WM_LBUTTONDOWN } }), 1);
+        SetCapture(target);
+        if (closes)
+            DestroyWindow(popup);
+        settle();
+        xtest.motion(user, -1, 650, 450, 0);
+        xtest.button(user, 1, False, 0);
+        settle();
+        EXPECT_EQ(std::count(g_log.messages.begin(), g_log.messages.end(), std::pair { target, UINT { WM_LBUTTONUP } }), 1);
+        XEvent event;
+        EXPECT_FALSE(XCheckWindowEvent(user, other, ButtonPressMask | ButtonReleaseMask, &event)) << "the other program got it";
+        EXPECT_EQ(XGrabPointer(user, other, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+            GrabSuccess)
+            << "the pointer is still held";
+        XUngrabPointer(user, CurrentTime);
+        ReleaseCapture();
+        DestroyWindow(owner);
+        settle();
+    }
+    XDestroyWindow(user, other);
 }
 
 // A child list view made while its window is hidden shows its border (one line of the
