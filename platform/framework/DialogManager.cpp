@@ -210,9 +210,13 @@ bool navigate(HWND root, HWND from, LRESULT code, MSG* msg)
     return true;
 }
 
+// Only buttons and labels show their text's "&" as a key: an edit's text ("USB\VID&PID")
+// is the user's own, shown as it is.
 char access_key_of(HWND hwnd)
 {
     LRESULT const code = dlg_code(hwnd, nullptr);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC)))
+        return 0;
     if ((code & DLGC_STATIC) && (style_of(hwnd) & SS_NOPREFIX) && !(code & DLGC_BUTTON))
         return 0;
     int const length = GetWindowTextLength(hwnd);
