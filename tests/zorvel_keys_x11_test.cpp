@@ -4,12 +4,13 @@
 // results read from its window tree and its tray tip. Every wait is bounded.
 #include "ZorvelWindowOnX11.h"
 
-#include "platform/system/Paths.h"
 #include "platform/user/BoundedWaits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,19 +65,46 @@ protected:
         return rows;
     }
 
-    // Waits until the one selected row of the survey is row `index`; answers the rows seen.
-    std::vector<Row> wait_for_selected(std::size_t index)
+    // The name in the survey's one selected row ("" when none or several are), once it is
+    // `name` or the wait ends.
+    std::string wait_for_selected(std::string const& name)
     {
-        std::vector<Row> rows;
+        std::string seen;
         wait_for_tree_where(
             [&](std::vector<std::string> const& lines) {
-                rows = rows_of(lines, kSurveyList);
-                return std::count_if(rows.begin(), rows.end(), [](Row const& r) { return r.selected; }) == 1
-                    && index < rows.size() && rows[index].selected;
+                seen = selected_name(rows_of(lines, kSurveyList));
+                return seen == name;
             },
             kWindowTimeoutMs);
-        return rows;
+        return seen;
     }
+
+    std::string selected_name(std::vector<Row> const& rows) const
+    {
+        if (std::count_if(rows.begin(), rows.end(), [](Row const& r) { return r.selected; }) != 1)
+            return {};
+        auto const row = std::find_if(rows.begin(), rows.end(), [](Row const& r) { return r.selected; });
+        return m_name_column < row->cells.size() ? row->cells[m_name_column] : std::string();
+    }
+
+    // The name of the first row after the selected one (wrapping) whose name begins with
+    // `letter`, in the survey as it shows now.
+    std::string next_beginning_with(char letter)
+    {
+        std::vector<Row> const rows = rows_of(tree_lines(kWindowTimeoutMs), kSurveyList);
+        if (rows.empty())
+            return {};
+        auto const selected = std::find_if(rows.begin(), rows.end(), [](Row const& r) { return r.selected; });
+        std::size_t const from = selected == rows.end() ? rows.size() - 1 : static_cast<std::size_t>(selected - rows.begin());
+        for (std::size_t step = 1; step <= rows.size(); ++step) {
+            auto const& cells = rows[(from + step) % rows.size()].cells;
+            if (m_name_column < cells.size() && !cells[m_name_column].empty() && cells[m_name_column][0] == letter)
+                return cells[m_name_column];
+        }
+        return {};
+    }
+
+    std::size_t m_name_column {};
 
     void click_control(int id)
     {
@@ -85,25 +113,23 @@ protected:
         ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
     }
 
-    // A click on the list's first row: it is selected and the list has the keyboard.
-    void click_first_row()
+    // A click in the middle of the list selects the row there and gives the list the
+    // keyboard.
+    void click_a_row()
     {
-        auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
-        auto const list = std::find_if(windows.begin(), windows.end(), [](TreeWindow const& w) { return w.id == kSurveyList && w.visible; });
-        ASSERT_NE(list, windows.end());
-        int first_row = list->rect[1] + 10;
-        for (auto const& child : children_of(windows, list->handle))
-            if (child.cls == "SysHeader32" && child.visible)
-                first_row = child.rect[3] + 6;
-        ASSERT_TRUE(desktop->click_at((list->rect[0] + list->rect[2]) / 2, first_row));
-        wait_for_selected(0);
+        int r[4] {};
+        ASSERT_TRUE(control_rect(kSurveyList, r, kWindowTimeoutMs)) << trace();
+        ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
+        ASSERT_TRUE(wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) { return !selected_name(rows_of(lines, kSurveyList)).empty(); },
+            kWindowTimeoutMs))
+            << "the click selected no row";
     }
 
     std::string tray_text()
     {
-        std::string text;
-        platform::system::read_whole_file(snapshots() + "/tray.txt", text);
-        return text;
+        std::ifstream in(snapshots() + "/tray.txt");
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // Waits until the tray icon's tip holds `text`; the tip gives no notice when it changes,
@@ -116,24 +142,12 @@ protected:
     }
 };
 
-// The rows after `from`, wrapping, whose network name begins with `letter`.
-std::vector<std::size_t> rows_beginning_with(std::vector<Row> const& rows, std::size_t name_column, char letter, std::size_t from)
-{
-    std::vector<std::size_t> out;
-    for (std::size_t step = 1; step <= rows.size(); ++step) {
-        std::size_t const i = (from + step) % rows.size();
-        auto const& cells = rows[i].cells;
-        if (name_column < cells.size() && !cells[name_column].empty() && cells[name_column][0] == letter)
-            out.push_back(i);
-    }
-    return out;
-}
-
 }
 
 // "C" twice in the survey list selects the first, then the second network after the selected
-// row whose name begins with C; "O" selects "Old Router", and Connect opens the security
-// editor for it: its key typed and OK join "Old Router", which the tray tip then names.
+// row whose name begins with C; "O" pressed until it selects "Old Router", and Connect opens the security
+// editor for it: its key typed over a first try (Ctrl+A) and OK join "Old Router", which
+// the tray tip then names.
 TEST_F(ZorvelSurveyKeys, ALetterSelectsTheNextNetworkAndConnectJoinsIt)
 {
     start_in_tray();
@@ -143,35 +157,41 @@ TEST_F(ZorvelSurveyKeys, ALetterSelectsTheNextNetworkAndConnectJoinsIt)
     ASSERT_FALSE(show_page("Site survey").empty()) << trace();
     std::vector<Row> const rows = rows_listing("Old Router");
     ASSERT_FALSE(HasFatalFailure());
-    std::size_t name_column = 0;
     for (Row const& r : rows)
         for (std::size_t c = 0; c < r.cells.size(); ++c)
             if (r.cells[c] == "Old Router")
-                name_column = c;
-    click_first_row();
+                m_name_column = c;
+    click_a_row();
     ASSERT_FALSE(HasFatalFailure());
 
-    std::vector<std::size_t> const c_rows = rows_beginning_with(rows, name_column, 'C', 0);
-    ASSERT_GE(c_rows.size(), 2u) << "the world lists two networks beginning with C";
-    for (std::size_t press = 0; press < 2; ++press) {
-        SCOPED_TRACE("C press " + std::to_string(press + 1));
-        ASSERT_TRUE(desktop->key_chord("c"));
-        std::vector<Row> const seen = wait_for_selected(c_rows[press]);
-        ASSERT_LT(c_rows[press], seen.size());
-        EXPECT_TRUE(seen[c_rows[press]].selected) << "the selected row is not \""
-                                                   << rows[c_rows[press]].cells[name_column] << "\"";
-    }
+    std::string const first_c = next_beginning_with('C');
+    ASSERT_FALSE(first_c.empty()) << "no network begins with C";
+    ASSERT_TRUE(desktop->key_chord("c"));
+    EXPECT_EQ(wait_for_selected(first_c), first_c);
+    std::string const second_c = next_beginning_with('C');
+    ASSERT_NE(second_c, first_c) << "the world lists two networks beginning with C";
+    ASSERT_TRUE(desktop->key_chord("c"));
+    EXPECT_EQ(wait_for_selected(second_c), second_c);
 
-    ASSERT_TRUE(desktop->key_chord("o"));
-    std::size_t const old_router = static_cast<std::size_t>(
-        std::find_if(rows.begin(), rows.end(), [](Row const& r) { return has_cell(r, "Old Router"); }) - rows.begin());
-    EXPECT_TRUE(wait_for_selected(old_router)[old_router].selected) << "\"O\" did not select \"Old Router\"";
+    // "O" goes from one network beginning with O to the next, to "Old Router".
+    std::string selected;
+    for (std::size_t press = 0; press < rows.size() && selected != "Old Router"; ++press) {
+        std::string const next = next_beginning_with('O');
+        ASSERT_TRUE(desktop->key_chord("o"));
+        selected = wait_for_selected(next);
+        ASSERT_EQ(selected, next);
+    }
+    ASSERT_EQ(selected, "Old Router");
 
     click_control(kConnect);
     ASSERT_FALSE(HasFatalFailure());
     click_control(kWepKey);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(desktop->type_text("12345"));
+    // A first try, then Ctrl+A and the right key over it: the network's key 12345, written
+    // in hexadecimal as the field takes it unless told otherwise.
+    ASSERT_TRUE(desktop->type_text("9999999999"));
+    ASSERT_TRUE(desktop->key_chord("ctrl+a"));
+    ASSERT_TRUE(desktop->type_text("3132333435"));
     click_control(kEditorOk);
     EXPECT_TRUE(wait_for_tip("Old Router")) << "the tray tip does not name \"Old Router\"\n"
                                            << tray_text() << trace();
