@@ -1,14 +1,19 @@
-// The station utility's site survey by the keyboard, on a private X server: a letter typed in
-// the survey list selects the next network whose name begins with it, and Connect joins the
-// network the list shows selected. Real input (XTest) on the program in another process,
-// results read from its window tree and its tray tip. Every wait is bounded.
+// The station utility by the keyboard, on a private X server: a letter typed in the site
+// survey's list selects the next network whose name begins with it, and Connect joins the
+// network the list shows selected; the file dialog of the profile page's Export takes Return
+// and Escape. Real input (XTest) on the program in another process, results read from its
+// window tree, its tray tip and the files it writes. Every wait is bounded.
 #include "ZorvelWindowOnX11.h"
+
+#include "wlan/sim/ProfileCommands.h"
+#include "wlan/sim/Store.h"
 
 #include "platform/user/BoundedWaits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +23,9 @@ namespace {
 
 using namespace x11_program_testing;
 
+// The profile page's list and Export.
+constexpr int kProfileList = 1040;
+constexpr int kExportButton = 1381;
 // The site survey's list and Connect; the security editor's first key field and OK.
 constexpr int kSurveyList = 1023;
 constexpr int kConnect = 1026;
@@ -49,7 +57,7 @@ bool has_cell(Row const& row, std::string const& text)
     return std::find(row.cells.begin(), row.cells.end(), text) != row.cells.end();
 }
 
-class ZorvelSurveyKeys : public ZorvelWindowOnX11 {
+class ZorvelByKeys : public ZorvelWindowOnX11 {
 protected:
     // The survey's rows once they list `ssid`.
     std::vector<Row> rows_listing(std::string const& ssid)
@@ -113,15 +121,18 @@ protected:
         ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
     }
 
-    // A click in the middle of the list selects the row there and gives the list the
+    // A click in the middle of list `list` selects the row there and gives the list the
     // keyboard.
-    void click_a_row()
+    void click_a_row(int list = kSurveyList)
     {
         int r[4] {};
-        ASSERT_TRUE(control_rect(kSurveyList, r, kWindowTimeoutMs)) << trace();
+        ASSERT_TRUE(control_rect(list, r, kWindowTimeoutMs)) << trace();
         ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
         ASSERT_TRUE(wait_for_tree_where(
-            [&](std::vector<std::string> const& lines) { return !selected_name(rows_of(lines, kSurveyList)).empty(); },
+            [&](std::vector<std::string> const& lines) {
+                auto const rows = rows_of(lines, list);
+                return std::count_if(rows.begin(), rows.end(), [](Row const& row) { return row.selected; }) == 1;
+            },
             kWindowTimeoutMs))
             << "the click selected no row";
     }
@@ -148,7 +159,7 @@ protected:
 // row whose name begins with C; "O" pressed until it selects "Old Router", and Connect opens the security
 // editor for it: its key typed over a first try (Ctrl+A) and OK join "Old Router", which
 // the tray tip then names.
-TEST_F(ZorvelSurveyKeys, ALetterSelectsTheNextNetworkAndConnectJoinsIt)
+TEST_F(ZorvelByKeys, ALetterSelectsTheNextNetworkAndConnectJoinsIt)
 {
     start_in_tray();
     ASSERT_FALSE(HasFatalFailure());
@@ -195,4 +206,53 @@ TEST_F(ZorvelSurveyKeys, ALetterSelectsTheNextNetworkAndConnectJoinsIt)
     click_control(kEditorOk);
     EXPECT_TRUE(wait_for_tip("Old Router")) << "the tray tip does not name \"Old Router\"\n"
                                            << tray_text() << trace();
+}
+
+// The profile page's Export asks for a file: a name typed in the file dialog and Return export
+// the chosen profile there (the file exists); Escape cancels, and no file is written.
+TEST_F(ZorvelByKeys, TheFileDialogExportsOnReturnAndCancelsOnEscape)
+{
+    {
+        wlan::sim::Store store(work + "/store");
+        ASSERT_EQ(wlan::sim::add_profile(store, "HomeNet 5G", { "ssid=HomeNet 5G", "auth=wpa2-psk", "cipher=aes", "key=attic-key-1" }), "");
+    }
+    start_in_tray();
+    ASSERT_FALSE(HasFatalFailure());
+    open_configuration_window();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(show_page("Profile").empty()) << trace();
+    click_a_row(kProfileList);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        char const* name;
+        char const* file;
+        char const* key;
+        bool exported;
+    };
+    Case const cases[] = {
+        { "a name and Return", "exported", "Return", true },
+        { "Escape", "cancelled", "Escape", false },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const before = desktop->top_level_windows();
+        click_control(kExportButton);
+        unsigned long const dialog = new_window_besides(before, kZorvelHiddenDialogTitle);
+        ASSERT_NE(dialog, 0ul) << "no file dialog\n" << trace();
+        // The dialog takes the keyboard; its name field has the focus.
+        ASSERT_TRUE(desktop->press_key(dialog, "End"));
+        ASSERT_TRUE(desktop->type_text(work + "/" + c.file));
+        ASSERT_TRUE(desktop->key_chord(c.key));
+        ASSERT_TRUE(desktop->wait_until_gone(dialog, kWindowTimeoutMs)) << c.key << " left the dialog open";
+        std::string const path = work + "/" + c.file + ".prof";
+        if (c.exported) {
+            EXPECT_TRUE(wait_for_file(work, [&] { return std::filesystem::exists(path); }, kWindowTimeoutMs))
+                << path << " was not written\n" << trace();
+        } else {
+            // The program is asked for its tree after the key: had it exported, the file
+            // would be there by then.
+            tree_lines(kWindowTimeoutMs);
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    }
 }

@@ -23,18 +23,6 @@ void report_capture(HWND hwnd)
 
 }
 
-// A child window hidden (or destroyed while shown) with the focus on it or inside it hands
-// the focus to its parent, so that the keys after it reach a window the user sees: a dialog
-// passes it on to its control.
-void focus_to_parent_of_hidden(HWND hwnd)
-{
-    HWND const parent = GetParent(hwnd);
-    if (!parent || !(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
-        return;
-    if (g_focus && (g_focus == hwnd || IsChild(hwnd, g_focus)))
-        SetFocus(parent);
-}
-
 // Called while a window is destroyed, before its handle dies.
 void drop_focus_and_capture(HWND hwnd)
 {

@@ -15,8 +15,6 @@
 
 namespace platform::user {
 
-void focus_to_parent_of_hidden(HWND hwnd);
-
 namespace {
 
 Window* g_active = nullptr;
@@ -100,9 +98,6 @@ void set_visible(Window& w, bool visible, bool activate_it)
     if (!visible) {
         release_capture_within(hwnd);
         // WM_CAPTURECHANGED may have destroyed the window.
-        if (!window_from(hwnd))
-            return;
-        focus_to_parent_of_hidden(hwnd);
         if (!window_from(hwnd))
             return;
     }

@@ -16,7 +16,6 @@
 namespace platform::user {
 
 void drop_focus_and_capture(HWND hwnd);
-void focus_to_parent_of_hidden(HWND hwnd);
 
 namespace {
 
@@ -224,7 +223,6 @@ BOOL DestroyWindow(HWND hwnd)
             if (w->parent)
                 expose(*w->parent, w->rect);
             WindowTable::the().write([&] { w->style &= ~WS_VISIBLE; });
-            focus_to_parent_of_hidden(hwnd);
         }
         send_destroy(*w);
         if (!w->parent)

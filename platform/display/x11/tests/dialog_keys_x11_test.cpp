@@ -320,23 +320,21 @@ TEST_F(DialogKeysOnX11, FileDialogTakesReturnAndEscape)
 // the dialog is disabled.
 TEST_F(DialogKeysOnX11, KeysTheDialogCannotUseAreDroppedAndLeaveTheNextKeysWorking)
 {
-    // The field dies under the first character: the dialog hands the focus to its first
-    // stop, which the rest of the typing leaves as it is (a drop-down list has no "b" or "c"
-    // item), and Tab goes on from there.
+    // The field dies under the first character: the rest of the typing reaches no window
+    // (no other control takes it, no command comes of it) and the dialog stays.
     ::SetFocus(item(text_edit));
     settle();
     dialog.destroy_field_on_change = true;
     ASSERT_TRUE(desktop->type_text("abc"));
-    settle();
+    keys({ "Return" });
     EXPECT_FALSE(::IsWindow(item(text_edit)));
-    EXPECT_EQ(::GetFocus(), item(list_combo)) << tab_sweep::describe(::GetFocus());
     EXPECT_EQ(text_of(list_combo), "");
-    keys({ "Tab" });
-    EXPECT_TRUE(::IsChild(item(editable_combo), ::GetFocus())) << tab_sweep::describe(::GetFocus());
+    EXPECT_EQ(text_of(editable_combo), "");
     EXPECT_EQ(dialog.notes, "");
     EXPECT_TRUE(dialog.IsWindowVisible());
 
     // Alt alone moves nothing and leaves no key held: the letters after it are typed.
+    ::SetFocus(item(editable_combo));
     keys({ "Ctrl+A", "Alt" });
     EXPECT_TRUE(::IsChild(item(editable_combo), ::GetFocus())) << "the field kept the focus";
     ASSERT_TRUE(desktop->type_text("ok"));
