@@ -719,4 +719,10 @@ TEST_F(NestedDialogsOnX11, AccessKeysReachTheirControlsAcrossNestedDialogs)
     char text[64] {};
     ::GetDlgItemText(page.m_hWnd, page_field, text, sizeof text);
     EXPECT_EQ(std::string(text), "a");
+
+    // A field's own text with an ampersand ("USB&PID") gives no key: Alt+P leaves the focus.
+    ::SetDlgItemText(page.m_hWnd, page_field, "USB&PID");
+    ::SetFocus(::GetDlgItem(window.m_hWnd, window_field));
+    keys({ "Alt+p" });
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(window.m_hWnd, window_field));
 }
