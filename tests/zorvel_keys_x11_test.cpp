@@ -121,13 +121,21 @@ protected:
         ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
     }
 
-    // A click in the middle of list `list` selects the row there and gives the list the
-    // keyboard.
-    void click_a_row(int list = kSurveyList)
+    // A click on a row of list `list` selects it and gives the list the keyboard: the row in
+    // the middle of a long list, the first row (just below the header) of a short one.
+    void click_a_row(int list, bool first_row)
     {
-        int r[4] {};
-        ASSERT_TRUE(control_rect(list, r, kWindowTimeoutMs)) << trace();
-        ASSERT_TRUE(desktop->click_at((r[0] + r[2]) / 2, (r[1] + r[3]) / 2));
+        auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
+        auto const shown = std::find_if(windows.begin(), windows.end(), [&](TreeWindow const& w) { return w.id == list && w.visible; });
+        ASSERT_NE(shown, windows.end()) << "list " << list << " does not show\n" << trace();
+        int y = (shown->rect[1] + shown->rect[3]) / 2;
+        if (first_row) {
+            y = shown->rect[1] + 10;
+            for (auto const& child : children_of(windows, shown->handle))
+                if (child.cls == "SysHeader32" && child.visible)
+                    y = child.rect[3] + 6;
+        }
+        ASSERT_TRUE(desktop->click_at((shown->rect[0] + shown->rect[2]) / 2, y));
         ASSERT_TRUE(wait_for_tree_where(
             [&](std::vector<std::string> const& lines) {
                 auto const rows = rows_of(lines, list);
@@ -172,7 +180,7 @@ TEST_F(ZorvelByKeys, ALetterSelectsTheNextNetworkAndConnectJoinsIt)
         for (std::size_t c = 0; c < r.cells.size(); ++c)
             if (r.cells[c] == "Old Router")
                 m_name_column = c;
-    click_a_row();
+    click_a_row(kSurveyList, false);
     ASSERT_FALSE(HasFatalFailure());
 
     std::string const first_c = next_beginning_with('C');
@@ -221,7 +229,11 @@ TEST_F(ZorvelByKeys, TheFileDialogExportsOnReturnAndCancelsOnEscape)
     open_configuration_window();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(show_page("Profile").empty()) << trace();
-    click_a_row(kProfileList);
+    // The profile shows in the list once the page has read the store.
+    ASSERT_TRUE(wait_for_tree_where(
+        [](std::vector<std::string> const& lines) { return !rows_of(lines, kProfileList).empty(); }, kWindowTimeoutMs))
+        << trace();
+    click_a_row(kProfileList, true);
     ASSERT_FALSE(HasFatalFailure());
     struct Case {
         char const* name;
