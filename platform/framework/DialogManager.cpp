@@ -191,9 +191,12 @@ bool navigate(HWND root, HWND from, LRESULT code, MSG* msg)
             dialog_set_focus(dialog_of(next, root), next);
         return true;
     }
-    if (!from || (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS)))
+    if (!from)
         return false;
+    // An arrow shows the focus also when the control takes it itself (a list's row, a tab).
     show_focus_cues(root);
+    if (code & (DLGC_WANTARROWS | DLGC_WANTALLKEYS))
+        return false;
     // Labels inside a group (DLGC_STATIC) take no focus: the arrows pass over them.
     bool const back = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
     HWND next = GetNextDlgGroupItem(root, from, back);
@@ -207,9 +210,13 @@ bool navigate(HWND root, HWND from, LRESULT code, MSG* msg)
     return true;
 }
 
+// Only buttons and labels show their text's "&" as a key: an edit's text ("USB\VID&PID")
+// is the user's own, shown as it is.
 char access_key_of(HWND hwnd)
 {
     LRESULT const code = dlg_code(hwnd, nullptr);
+    if (!(code & (DLGC_BUTTON | DLGC_STATIC)))
+        return 0;
     if ((code & DLGC_STATIC) && (style_of(hwnd) & SS_NOPREFIX) && !(code & DLGC_BUTTON))
         return 0;
     int const length = GetWindowTextLength(hwnd);

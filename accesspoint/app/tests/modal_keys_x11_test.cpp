@@ -1,8 +1,9 @@
 // The access point utility's modal dialogs from the keyboard, with real keys on a private X
 // server: in each, Tab and Shift+Tab go round its tab stops, a drop-down list keeps Escape and
-// Return while it is open, each access key is one control's, Escape ends the dialog as Cancel
-// and Return sends it IDOK. One run of the program per ending key opens every modal dialog of
-// the dialog catalogue in turn.
+// Return while it is open, each access key is one control's, its underline shows only after
+// Alt and Alt+letter reaches its control, Escape ends the dialog as Cancel and Return sends
+// it IDOK. One run of the program per ending key opens every modal dialog of the dialog
+// catalogue in turn.
 #include "HotvaneAppHarness.h"
 
 #include "accesspoint/app/HotvaneIds.h"

@@ -1,12 +1,14 @@
 // The station utility's modal dialogs from the keyboard, with real keys on a private X server:
 // in each, Tab and Shift+Tab go round its tab stops, a drop-down list keeps Escape and Return
-// while it is open, each access key is one control's, Escape ends the dialog as Cancel and
-// Return sends it IDOK. One run of the program per ending key opens every modal dialog of the
-// dialog catalogue in turn.
+// while it is open, each access key is one control's, its underline shows only after Alt and
+// Alt+letter reaches its control, Escape ends the dialog as Cancel and Return sends it IDOK.
+// One run of the program per ending key opens every modal dialog of the dialog catalogue in
+// turn.
 #include "AppHarness.h"
 
 #include "platform/display/x11/tests/ModalKeysRun.h"
 #include "station/core/CtrlHelpers.h"
+#include "station/features/extap/ExtAPSsidPWDlg.h"
 #include "tests/DialogCatalogue.h"
 
 #include <set>
@@ -89,4 +91,45 @@ TEST_F(StationModalKeys, TabGoesRoundEachModalDialogAndEscapeCancelsIt)
 TEST_F(StationModalKeys, ReturnSendsEachModalDialogItsDefaultCommand)
 {
     run_all("Return", false);
+}
+
+// Ctrl+A and typing replace what a field holds: in the hosted-network prompt, the proposed
+// network name (a field that filters what is typed) and the key typed over a first try. The
+// selection dialog at start is answered by Return.
+TEST_F(StationModalKeys, CtrlAAndTypingReplaceTheHostedNetworkNameAndKey)
+{
+    world(kTwoAdapters);
+    std::string name, key;
+    auto text_of = [](HWND field) {
+        char text[128] {};
+        ::GetWindowText(field, text, sizeof text);
+        return std::string(text);
+    };
+    on_dialog("Select a Wireless LAN card", [this](HWND dialog) {
+        focus_on(dialog);
+        keys({ "Return" });
+    });
+    on_dialog("Extended AP Settings", [&](HWND dialog) {
+        focus_on(dialog);
+        HWND const name_field = ::GetDlgItem(dialog, CExtAPSsidPWDlg::IDC_SSID);
+        HWND const key_field = ::GetDlgItem(dialog, CExtAPSsidPWDlg::IDC_KEY);
+        ::SetFocus(name_field);
+        keys({ "End", "Ctrl+A" });
+        EXPECT_TRUE(desktop->type_text("Attic"));
+        settle_input();
+        ::SetFocus(key_field);
+        EXPECT_TRUE(desktop->type_text("first try"));
+        keys({ "Ctrl+A" });
+        EXPECT_TRUE(desktop->type_text("attic key 1"));
+        settle_input();
+        name = text_of(name_field);
+        key = text_of(key_field);
+        keys({ "Escape" });
+        if (platform::user::in_modal_loop(dialog))
+            ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    on_running([](CHideDlg& d) { command(d, ID_TRAY_SWITCH_APCLIENT_MODE); });
+    run({ "-s" });
+    EXPECT_EQ(name, "Attic");
+    EXPECT_EQ(key, "attic key 1");
 }

@@ -2,8 +2,8 @@
 // and the control parents inside it, as Tab walks them) whose text carries "&letter" has that
 // key; no two of them may share one, since a shared key only moves the focus between them.
 // Disabled controls count too: they come on as the state changes (a row selected, a link
-// up) beside the same controls. "&&" shows one "&" and is no key; statics with SS_NOPREFIX
-// show their "&" as it is.
+// up) beside the same controls. "&&" shows one "&" and is no key; statics with SS_NOPREFIX,
+// edits and lists show their "&" as it is.
 //
 // Runs on the user-interface thread of the program that owns `root`.
 #pragma once
@@ -38,6 +38,13 @@ inline bool static_without_prefix(HWND hwnd)
     return std::string(cls) == "Static" && (tab_sweep::style_of(hwnd) & SS_NOPREFIX);
 }
 
+// Buttons and labels show "&letter" as a key; other controls (an edit) show their text as it
+// is.
+inline bool shows_keys(HWND hwnd)
+{
+    return (SendMessage(hwnd, WM_GETDLGCODE, 0, 0) & (DLGC_BUTTON | DLGC_STATIC)) && !static_without_prefix(hwnd);
+}
+
 inline void collect(HWND parent, std::map<char, std::vector<HWND>>& keys)
 {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -47,7 +54,7 @@ inline void collect(HWND parent, std::map<char, std::vector<HWND>>& keys)
             collect(child, keys);
             continue;
         }
-        if (static_without_prefix(child))
+        if (!shows_keys(child))
             continue;
         if (char const key = key_of(text_of(child)))
             keys[key].push_back(child);

@@ -62,6 +62,9 @@ protected:
         this->run(std::move(arguments));
         for (Modal const& m : modals)
             EXPECT_TRUE(m_seen.count(m.template_id)) << m.title << " did not open";
+        if (sweep) {
+            EXPECT_GT(m_access_keys, 0u) << "no modal dialog had an access key to try";
+        }
     }
 
     // Whether the table already has a row for the box title (the program's own box).
@@ -86,9 +89,11 @@ private:
         m_seen.insert(m.template_id);
         this->focus_on(dialog);
         auto press = [this](std::vector<std::string> const& chords) { this->keys(chords); };
-        if (sweep)
+        if (sweep) {
+            m_access_keys += modal_key_sweep::own_keys(dialog).size();
             for (std::string const& failure : modal_key_sweep::sweep(dialog, press))
                 ADD_FAILURE() << failure;
+        }
         bool const escape = std::string(key) == "Escape";
         int const boxes = m_boxes;
         auto const ending = modal_key_sweep::end_with(dialog, modal_key_sweep::field_of(dialog), key, press);
@@ -131,6 +136,7 @@ private:
     Modal const* m_current {};
     std::set<int> m_seen;
     int m_boxes {};
+    size_t m_access_keys {};
 };
 
 }

@@ -4,9 +4,12 @@
 #include "platform/display/tests/DisplayFixture.h"
 #include "platform/display/x11/X11Display.h"
 #include "platform/display/x11/X11Presenter.h"
+#include "platform/display/x11/tests/ControlPicture.h"
 #include "platform/display/x11/tests/TabSweep.h"
 #include "platform/display/x11/tests/TestDesktop.h"
 #include "platform/display/x11/tests/XvfbServer.h"
+#include "platform/controls/TabMessages.h"
+#include "platform/controls/common/ListView.h"
 #include "platform/framework/Afx.h"
 #include "platform/gdi/Testing.h"
 #include "platform/system/FileDialog.h"
@@ -53,6 +56,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         int const id = LOWORD(wParam);
+        if (id == text_edit && HIWORD(wParam) == EN_CHANGE && destroy_field_on_change)
+            ::DestroyWindow(reinterpret_cast<HWND>(lParam));
         if (id == list_combo || id == editable_combo) {
             switch (HIWORD(wParam)) {
             case CBN_DROPDOWN: notes += "drop "; break;
@@ -76,6 +81,8 @@ public:
 
     std::string notes;
     bool box_on_ok = false;
+    // The field goes as its text changes, while the rest of the user's keys are on their way.
+    bool destroy_field_on_change = false;
 };
 
 class DialogKeysOnX11 : public XvfbSuite<DisplayTest> {
@@ -98,7 +105,7 @@ protected:
         desktop = std::make_unique<TestDesktop>(server->display());
         if (!desktop->can_fake_input())
             GTEST_SKIP() << "libXtst is not installed";
-        ASSERT_TRUE(dialog.Create(300, nullptr));
+        ASSERT_TRUE(dialog.Create(m_template, nullptr));
         dialog.SetWindowPos(nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         dialog.ShowWindow(SW_SHOW);
         settle();
@@ -151,6 +158,7 @@ protected:
     Display* user = nullptr;
     std::unique_ptr<TestDesktop> desktop;
     KeysDialog dialog;
+    int m_template = 300;
 };
 
 }
@@ -307,6 +315,48 @@ TEST_F(DialogKeysOnX11, FileDialogTakesReturnAndEscape)
     std::filesystem::remove_all(folder);
 }
 
+// Keys the dialog cannot use go nowhere, and the keys after them work as before: typing into a
+// field its dialog destroys on the first character, Alt pressed and let go alone, keys while
+// the dialog is disabled.
+TEST_F(DialogKeysOnX11, KeysTheDialogCannotUseAreDroppedAndLeaveTheNextKeysWorking)
+{
+    // The field dies under the first character: the rest of the typing reaches no window
+    // (no other control takes it, no command comes of it) and the dialog stays.
+    ::SetFocus(item(text_edit));
+    settle();
+    dialog.destroy_field_on_change = true;
+    ASSERT_TRUE(desktop->type_text("abc"));
+    keys({ "Return" });
+    EXPECT_FALSE(::IsWindow(item(text_edit)));
+    EXPECT_EQ(text_of(list_combo), "");
+    EXPECT_EQ(text_of(editable_combo), "");
+    EXPECT_EQ(dialog.notes, "");
+    EXPECT_TRUE(dialog.IsWindowVisible());
+
+    // Alt alone moves nothing and leaves no key held: the letters after it are typed.
+    ::SetFocus(item(editable_combo));
+    keys({ "Ctrl+A", "Alt" });
+    EXPECT_TRUE(::IsChild(item(editable_combo), ::GetFocus())) << "the field kept the focus";
+    ASSERT_TRUE(desktop->type_text("ok"));
+    settle();
+    EXPECT_EQ(text_of(editable_combo), "ok");
+
+    // Disabled, the dialog takes no key: no text, no command. Enabled again, it does.
+    dialog.EnableWindow(FALSE);
+    settle();
+    ASSERT_TRUE(desktop->type_text("zz"));
+    keys({ "Return", "Escape", "Tab" });
+    EXPECT_EQ(text_of(editable_combo), "ok");
+    EXPECT_EQ(dialog.notes, "");
+    dialog.EnableWindow(TRUE);
+    ::SetFocus(item(editable_combo));
+    keys({ "Ctrl+A" });
+    ASSERT_TRUE(desktop->type_text("on"));
+    keys({ "Escape" });
+    EXPECT_EQ(text_of(editable_combo), "on");
+    EXPECT_EQ(dialog.notes, "OnCancel ");
+}
+
 // A path wider than the name field scrolls in it: all 70 typed characters reach the field and
 // Return opens the file they name.
 TEST_F(DialogKeysOnX11, FileDialogNameFieldTakesAPathWiderThanItself)
@@ -343,6 +393,99 @@ TEST_F(DialogKeysOnX11, FileDialogNameFieldTakesAPathWiderThanItself)
     EXPECT_EQ(answer, TRUE);
     EXPECT_EQ(std::string(file), path);
     std::filesystem::remove_all(folder.parent_path());
+}
+
+namespace {
+
+constexpr int cue_list_box = 60;
+constexpr int cue_tabs = 62;
+constexpr int cue_list_view = 63;
+constexpr int cue_apply = 64;
+
+// A dialog of the controls that draw their focus, filled with a few items each.
+class FocusCuesOnX11 : public DialogKeysOnX11 {
+protected:
+    FocusCuesOnX11() { m_template = 320; }
+
+    void SetUp() override
+    {
+        DialogKeysOnX11::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (char const* text : { "Office", "Attic" })
+            SendMessage(item(cue_list_box), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessage(item(cue_list_box), LB_SETCURSEL, 0, 0);
+        SendMessage(item(list_combo), CB_SETCURSEL, 0, 0);
+        for (char const* text : { "General", "Security" }) {
+            TCITEM tab { TCIF_TEXT, 0, 0, const_cast<LPSTR>(text), 0, -1, 0 };
+            SendMessage(item(cue_tabs), TCM_INSERTITEM, static_cast<WPARAM>(SendMessage(item(cue_tabs), TCM_GETITEMCOUNT, 0, 0)),
+                reinterpret_cast<LPARAM>(&tab));
+        }
+        LVCOLUMN column {};
+        column.mask = LVCF_WIDTH;
+        column.cx = 120;
+        SendMessage(item(cue_list_view), LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+        int row = 0;
+        for (char const* text : { "Old Router", "Cellar" }) {
+            LVITEM entry {};
+            entry.mask = LVIF_TEXT;
+            entry.iItem = row++;
+            entry.pszText = const_cast<LPSTR>(text);
+            SendMessage(item(cue_list_view), LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&entry));
+        }
+        settle();
+    }
+
+    // The look a dialog opened by the mouse has: no focus shown.
+    void hide_focus()
+    {
+        SendMessage(dialog.m_hWnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+        settle();
+    }
+};
+
+}
+
+// In a dialog the mouse opened, a control the dialog gives the focus shows nothing of it; the
+// first Tab or arrow key shows it, and from then on the control draws its focus. Tabs and
+// push buttons show the focus by a rectangle alone, so hidden they look unfocused.
+TEST_F(FocusCuesOnX11, ControlsDrawTheirFocusOnlyAfterTheFirstTabOrArrow)
+{
+    struct Case {
+        char const* name;
+        int control;
+        std::vector<std::string> keys;
+        bool rectangle_only;
+    };
+    Case const cases[] = {
+        { "list box, Down", cue_list_box, { "Down" }, false },
+        { "list box, Tab there and back", cue_list_box, { "Shift+Tab", "Tab" }, false },
+        { "drop-down list, Down", list_combo, { "Down" }, false },
+        { "tabs, Right", cue_tabs, { "Right" }, true },
+        { "list view, Down", cue_list_view, { "Down" }, false },
+        { "list view, Tab there and back", cue_list_view, { "Tab", "Shift+Tab" }, false },
+        { "push button, Tab there and back", cue_apply, { "Tab", "Shift+Tab" }, true },
+        { "default push button, Tab there and back", IDOK, { "Tab", "Shift+Tab" }, true },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND const control = item(c.control);
+        ::SetFocus(item(c.control == cue_apply ? IDCANCEL : cue_apply));
+        hide_focus();
+        control_picture::Picture const unfocused = control_picture::of(control);
+        ::SetFocus(control);
+        settle();
+        control_picture::Picture const hidden = control_picture::of(control);
+        if (c.rectangle_only) {
+            EXPECT_TRUE(hidden == unfocused) << "the focus is hidden";
+        }
+        keys(c.keys);
+        ASSERT_EQ(::GetFocus(), control);
+        control_picture::Picture const shown = control_picture::of(control);
+        // The same state with the focus hidden again: what differs is the focus alone.
+        hide_focus();
+        EXPECT_TRUE(shown != control_picture::of(control)) << "the key showed the focus";
+    }
 }
 
 namespace {
@@ -576,4 +719,10 @@ TEST_F(NestedDialogsOnX11, AccessKeysReachTheirControlsAcrossNestedDialogs)
     char text[64] {};
     ::GetDlgItemText(page.m_hWnd, page_field, text, sizeof text);
     EXPECT_EQ(std::string(text), "a");
+
+    // A field's own text with an ampersand ("USB&PID") gives no key: Alt+P leaves the focus.
+    ::SetDlgItemText(page.m_hWnd, page_field, "USB&PID");
+    ::SetFocus(::GetDlgItem(window.m_hWnd, window_field));
+    keys({ "Alt+p" });
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(window.m_hWnd, window_field));
 }
