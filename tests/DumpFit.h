@@ -27,6 +27,16 @@ inline std::string drawn_text(std::string const& text)
     return out;
 }
 
+// A dump's text as its lines.
+inline std::vector<std::string> lines_of(std::string const& dump)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 // The visible windows of the dump `lines` that are children of the window with handle
 // `parent` (every window when `parent` is empty) and whose text is cut, the allowance list's
 // texts excepted; each as "<class> <id> "<text>": room R, needs N".
