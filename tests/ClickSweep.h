@@ -6,10 +6,13 @@
 // it (a combo box's field, a list's header). The pointer leaves before the release, so no
 // button acts; a dropped list is closed by a press on the dialog's empty area. Taking no
 // press of their own: group boxes (transparent to the pointer) and statics without
-// SS_NOTIFY; a program names its further exceptions.
+// SS_NOTIFY; a program names its further exceptions. Each dialog the sweep comes to shows its
+// texts whole: no control's text needs more width than its drawing leaves it, as the program
+// measured both in the window tree (the dump's last two fields), but for the allowance list's.
 #pragma once
 
 #include "ProgramOnX11.h"
+#include "tests/DumpFit.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +166,10 @@ protected:
         std::function<void()> const& put_back = {})
     {
         int pressed = 0;
-        auto const first = parse_tree(tree_lines(kWindowTimeoutMs));
+        auto const lines = tree_lines(kWindowTimeoutMs);
+        for (std::string const& text : dump_fit::cut_texts(lines, container))
+            ADD_FAILURE() << "cut where it is drawn: " << text;
+        auto const first = parse_tree(lines);
         std::vector<std::string> order;
         for (auto const& c : children_of(first, container))
             order.push_back(c.handle);

@@ -7,6 +7,7 @@
 #include "platform/user/BoundedWaits.h"
 #include "platform/display/tests/SnapshotReader.h"
 #include "platform/display/x11/tests/XvfbServer.h"
+#include "tests/DumpFit.h"
 
 #include <gtest/gtest.h>
 
@@ -37,19 +38,7 @@ namespace x11_program_testing {
 
 namespace fs = std::filesystem;
 
-// A control's text as it is drawn: each access key's "&" taken out, "&&" shown as "&". The
-// programs' tests see them only through X and their files and link no platform library, so
-// this is a copy of platform::gdi::without_prefixes.
-inline std::string drawn_text(std::string const& text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size())
-            ++i;
-        out += text[i];
-    }
-    return out;
-}
+using dump_fit::drawn_text;
 
 // Bounds of waits for the program, generous: the program is a sanitized build on a machine that
 // may be running many tests at once, and a bound measures the machine as much as the program.

@@ -194,7 +194,7 @@ TEST_F(HotvaneOnX11, TypedKeyNeverReachesTheWindowTree)
     std::ifstream last(snapshots() + "/windows.txt");
     std::stringstream tree;
     tree << last.rdbuf();
-    EXPECT_NE(tree.str().find("\t" + stars + "\t0\n"), std::string::npos) << tree.str();
+    EXPECT_NE(tree.str().find("\t" + stars + "\t0\t0\n"), std::string::npos) << tree.str();
     EXPECT_EQ(tree.str().find(canary), std::string::npos) << tree.str();
 }
 

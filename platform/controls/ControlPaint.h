@@ -45,6 +45,13 @@ constexpr int check_box_size = 13;
 // caption 8 pixels in from the left on the DC's background colour.
 void paint_group_box(HDC dc, RECT const& rect, std::string_view text, bool enabled);
 
+// Room each look takes beside its caption on a line, in pixels: a push button's edges either
+// side, a check box's or radio button's box and the gap after it, a group box's indent either
+// side of its title.
+constexpr int push_button_caption_inset = 2 + 2;
+constexpr int check_caption_offset = check_box_size + 4;
+constexpr int group_box_caption_indent = 8 + 8;
+
 // Text in the DC's text colour, or embossed (COLOR_BTNHIGHLIGHT one pixel down and right,
 // then COLOR_GRAYTEXT) when disabled. Transparent background.
 void draw_control_text(HDC dc, RECT rect, std::string_view text, UINT format, bool enabled);

@@ -3,6 +3,7 @@
 #include "platform/display/WindowTreeDump.h"
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/ControlPaint.h"
 #include "platform/controls/TabMessages.h"
 #include "platform/controls/common/CommonControls.h"
 #include "platform/controls/common/Header.h"
@@ -67,9 +68,53 @@ std::string drawn_text(HWND hwnd, std::string const& text)
     return prefixes ? platform::gdi::without_prefixes(text) : text;
 }
 
-// The width in pixels the control's text needs in the control's own font: its widest line.
-// 0 for a top-level window (its frame draws the title) and for a window with no text.
-int needed_width(HWND hwnd, std::string const& text)
+// How a standard control lays out its text: the width its drawing leaves the text on a line
+// (0: the platform does not lay it out: a top-level window, an owner-drawn button, a static
+// that shows an image, any other class), and whether it wraps the text at that width.
+struct TextLayout {
+    int room {};
+    bool wraps {};
+};
+
+TextLayout layout_of(HWND hwnd)
+{
+    auto const style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+    if (!(style & WS_CHILD))
+        return {};
+    RECT client {};
+    GetClientRect(hwnd, &client);
+    int const width = static_cast<int>(client.right);
+    std::string const name = class_of(hwnd);
+    if (name == "Static") {
+        DWORD const kind = style & SS_TYPEMASK;
+        bool const wraps = kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT;
+        return wraps || kind == SS_LEFTNOWORDWRAP || kind == SS_SIMPLE ? TextLayout { width, wraps } : TextLayout {};
+    }
+    if (name != "Button")
+        return {};
+    using namespace platform::controls;
+    switch (style & 0xF) {
+    case BS_OWNERDRAW:
+        return {};
+    case BS_GROUPBOX:
+        return { width - group_box_caption_indent, false };
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+        return { width - check_caption_offset, false };
+    default:
+        return { width - push_button_caption_inset, (style & BS_MULTILINE) != 0 };
+    }
+}
+
+// The width in pixels the control's text needs in the control's own font: its widest line; for
+// a text the control wraps and that is wider than the room, the room, or more where a word
+// alone is wider. 0 for a top-level window (its frame draws the title) and for a
+// window with no text.
+int needed_width(HWND hwnd, std::string const& text, TextLayout const& layout)
 {
     if (text.empty() || !(GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD))
         return 0;
@@ -92,6 +137,12 @@ int needed_width(HWND hwnd, std::string const& text)
         widest = std::max(widest, static_cast<int>(size.cx));
         start = end + 1;
     }
+    if (layout.wraps && widest > layout.room) {
+        // Wrapped at the room, the text is as wide as the room, or wider where a word alone is.
+        RECT r { 0, 0, layout.room, 0 };
+        DrawText(dc, shown.c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        widest = std::max(layout.room, static_cast<int>(r.right - r.left));
+    }
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
     return widest;
@@ -109,9 +160,10 @@ std::string window_line(HWND hwnd, int depth)
         static_cast<long>(r.bottom), IsWindowVisible(hwnd) ? 'V' : 'v', IsWindowEnabled(hwnd) ? 'E' : 'e',
         GetFocus() == hwnd ? 'F' : 'f');
     std::string const text = text_of(hwnd);
+    TextLayout const layout = layout_of(hwnd);
     // A secret edit's width would tell the key's letters apart: it gives none.
-    int const needed = IsEditSecret(hwnd) ? 0 : needed_width(hwnd, text);
-    return head + escaped_line(text) + "\t" + std::to_string(needed) + "\n";
+    int const needed = IsEditSecret(hwnd) ? 0 : needed_width(hwnd, text, layout);
+    return head + escaped_line(text) + "\t" + std::to_string(needed) + "\t" + std::to_string(layout.room) + "\n";
 }
 
 std::string item_line(HWND hwnd, int row, bool selected, std::vector<std::string> const& cells)

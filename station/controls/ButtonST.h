@@ -86,6 +86,8 @@ public:
     // Where DrawItem puts the caption of the button at rest, in client coordinates: the client
     // area less the room its icon takes. The caption wraps at word breaks within it.
     CRect caption_room() const;
+    // Whether a drop-down menu is attached: a click opens it.
+    virtual bool has_drop_menu() const;
 
     // [SECTION] Fields the main window and the tab host keep on their page buttons
     BOOL m_bLeftAlignedText {};
@@ -107,9 +109,8 @@ protected:
     virtual void PlaceBitmapImage(CDC* dc, BOOL has_caption, CRect const& item, CRect& caption, BOOL pressed, BOOL disabled);
     virtual void PlaceCaption(CDC* dc, CString const& caption, CRect const& item, CRect& caption_rect, BOOL pressed, BOOL disabled);
 
-    // The menu branch of a click (see the note at the top): whether a menu is attached, and
-    // the click's answer once it has been tracked.
-    virtual bool has_drop_menu() const;
+    // The menu branch of a click (see the note at the top): the click's answer once the
+    // attached menu has been tracked.
     virtual BOOL track_drop_menu();
 
     // [SECTION] Message handlers

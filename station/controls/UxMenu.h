@@ -74,6 +74,10 @@ public:
     // [SECTION] Loading
     virtual void DrawItem(LPDRAWITEMSTRUCT item);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
+    // Where an item of `item`'s rectangle draws its text in the look in use, on a true-colour
+    // display (a palette display takes the classic look).
+    CRect text_area(CRect const& item) const { return text_area(item, look() == 1); }
+    CRect text_area(CRect const& item, bool flat) const;
     virtual BOOL LoadTranslatedMenu(UINT id, std::map<UINT, CString> const& texts);
     virtual BOOL LoadTranslatedMenu(LPCSTR name, std::map<UINT, CString> const& texts);
     virtual BOOL LoadPlainMenu(UINT id);

@@ -145,6 +145,14 @@ void UxMenu::MeasureItem(LPMEASUREITEMSTRUCT item)
     item->itemHeight = static_cast<UINT>(std::max(m_nImageHeight + g, GetSystemMetrics(SM_CYMENU)));
 }
 
+// The flat look starts the text 8 pixels right of the image gutter, the classic one 9 pixels
+// right of the image; both end it at the item's right edge.
+CRect UxMenu::text_area(CRect const& item, bool flat) const
+{
+    int const left = flat ? m_nImageWidth + gutter_width() + 8 : m_nImageWidth + 9;
+    return CRect(item.left + left, item.top - 1, item.right, item.bottom - 1);
+}
+
 void UxMenu::DrawItem(LPDRAWITEMSTRUCT item)
 {
     auto const* record = reinterpret_cast<UxMenuData const*>(item->itemData);
@@ -238,7 +246,7 @@ void UxMenu::draw_flat(CDC* target, DRAWITEMSTRUCT const& item, UxMenuData const
             frame(dc, box, H);
             draw_check(dc, x + 5, y + 4, has_own_check_bitmap(m_hMenu, id));
         }
-        CRect area(gutter.right + 8, r.top - 1, r.right, r.bottom - 1);
+        CRect const area = text_area(r, true);
         int const old_mode = dc->SetBkMode(TRANSPARENT);
         COLORREF const colour = !grayed ? sys(COLOR_MENUTEXT) : xp ? sys(COLOR_GRAYTEXT) : lighten(sys(COLOR_GRAYTEXT), 40);
         draw_texts(dc, record.text, area, r.right - m_nImageWidth, colour);
@@ -313,7 +321,7 @@ void UxMenu::draw_classic(CDC* dc, DRAWITEMSTRUCT const& item, UxMenuData const&
         bool const dot = has_own_check_bitmap(m_hMenu, static_cast<UINT>(record.id));
         draw_check(dc, box.left + (dot ? 5 : 4), box.top + 4, dot);
     }
-    CRect area(r.left + m_nImageWidth + 9, r.top - 1, r.right, r.bottom - 1);
+    CRect const area = text_area(r, false);
     int const shortcut_right = r.right - m_nImageWidth;
     int const old_mode = dc->SetBkMode(TRANSPARENT);
     if (!grayed) {

@@ -4,6 +4,7 @@
 
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/common/Menu.h"
+#include "platform/controls/tests/LabelFit.h"
 #include "platform/system/Kernel.h"
 #include "accesspoint/pages/SheetModalGuard.h"
 
@@ -28,11 +29,13 @@ std::string shown_friendly_name(std::vector<std::uint8_t> const& bytes)
     return std::string(entry.FriendlyName, strnlen(entry.FriendlyName, sizeof entry.FriendlyName));
 }
 
-// The items of the tray menu a right click opens; the menu is cancelled.
+// The items of the tray menu a right click opens; the menu is cancelled. Every item shows
+// whole in the menu font.
 std::vector<std::pair<UINT, std::string>> right_click(CHideDlg& dialog)
 {
     std::vector<std::pair<UINT, std::string>> shown;
     platform::commctrl::set_menu_hook([&](platform::commctrl::OpenMenu& menu) {
+        EXPECT_EQ(platform::controls::testing::describe(platform::controls::testing::menu_misfits(menu)), "");
         for (auto const& item : menu.items())
             shown.emplace_back(item.id, item.text);
         menu.cancel();

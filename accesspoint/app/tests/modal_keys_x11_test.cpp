@@ -3,7 +3,8 @@
 // Return while it is open, each access key is one control's, its underline shows only after
 // Alt and Alt+letter reaches its control, Escape ends the dialog as Cancel and Return sends
 // it IDOK. One run of the program per ending key opens every modal dialog of the dialog
-// catalogue in turn.
+// catalogue in turn; as each opens, its window-tree dump shows no text cut but for the
+// allowance list's.
 #include "HotvaneAppHarness.h"
 
 #include "accesspoint/app/HotvaneIds.h"
@@ -11,7 +12,9 @@
 #include "accesspoint/pages/ConfigPage.h"
 #include "accesspoint/pages/VxPropSheet.h"
 #include "platform/display/x11/tests/ModalKeysRun.h"
+#include "platform/display/WindowTreeDump.h"
 #include "tests/DialogCatalogue.h"
+#include "tests/DumpFit.h"
 
 #include <set>
 
@@ -81,6 +84,11 @@ protected:
         world(hotvane::testing::ready_world()
             + "\n[adapter:pci]\nname = PCIe Wireless\ndescription = Vexlor PCIe\nmac = 00:1A:2B:3C:4D:02\ninit_delay_ms = 0\n");
         m_table = modals();
+        // Each dialog shows its texts whole, as its window-tree dump measures them.
+        on_opened = [](HWND dialog) {
+            for (std::string const& cut : dump_fit::cut_texts(dump_fit::lines_of(platform::display::dump_window(dialog))))
+                ADD_FAILURE() << "cut where it is drawn: " << cut;
+        };
         Run::run_all(m_table, "Hotvane", key, sweep, {});
         // Every modal dialog of the catalogue a whole-program test can open is in the table.
         std::set<int> ids;

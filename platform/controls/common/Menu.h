@@ -153,7 +153,9 @@ HMENU LoadMenuIndirect(void const* menu_template, DWORD size);
 // otherwise it is posted to `owner` as WM_COMMAND and the call answers whether an item was
 // chosen. TPM_NONOTIFY leaves out WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT and
 // WM_EXITMENULOOP. Owner-drawn items are measured and drawn through `owner` (WM_MEASUREITEM,
-// WM_DRAWITEM with ODT_MENU), typed characters go to it as WM_MENUCHAR when no item's
+// WM_DRAWITEM with ODT_MENU, its DC holding the menu font), plain items in the menu font
+// (lfMenuFont), a text after a tab as the item's shortcut, right-aligned; each level is as
+// wide as its widest item. Typed characters go to the owner as WM_MENUCHAR when no item's
 // mnemonic matches. The menu window has the mouse capture while the loop runs, and the loop
 // takes every key message of the thread. Only the user-interface thread may call it.
 // While menus are captured (platform/user/MenuCapture.h) it records the menu instead, opens

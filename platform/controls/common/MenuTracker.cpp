@@ -2,6 +2,7 @@
 
 #include "platform/controls/common/Registration.h"
 #include "platform/gdi/SysPaint.h"
+#include "platform/gdi/Text.h"
 #include "platform/user/Input.h"
 #include "platform/user/MenuCapture.h"
 #include "platform/user/WindowCore.h"
@@ -17,6 +18,8 @@ constexpr char kMenuClass[] = "#32768";
 constexpr int kItemHeight = 18;
 constexpr int kSeparatorHeight = 8;
 constexpr int kTextIndent = 20;
+// Between an item's label and its shortcut ("Open\tCtrl+O"), which ends at the text's right.
+constexpr int kShortcutGap = 12;
 
 MenuTracker* g_current = nullptr;
 MenuHook g_hook;
@@ -76,6 +79,38 @@ LRESULT menu_window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     if (message == WM_MOUSEACTIVATE)
         return MA_NOACTIVATE;
     return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
+// The font menus are drawn in: the system's menu font, as the owner of an owner-drawn item
+// measures its text in it (SPI_GETNONCLIENTMETRICS, lfMenuFont).
+HFONT create_menu_font()
+{
+    NONCLIENTMETRICS metrics {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return CreateFontIndirect(&metrics.lfMenuFont);
+}
+
+// An item's text as shown: the label up to the first tab, the shortcut after it (right-aligned).
+struct ItemTexts {
+    std::string label;
+    std::string shortcut;
+};
+
+ItemTexts split_at_tab(std::string const& text)
+{
+    std::size_t const tab = text.find('\t');
+    if (tab == std::string::npos)
+        return { text, {} };
+    return { text.substr(0, tab), text.substr(tab + 1) };
+}
+
+int text_width(HDC dc, std::string const& text)
+{
+    std::string const shown = platform::gdi::without_prefixes(text);
+    SIZE size {};
+    GetTextExtentPoint32(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    return static_cast<int>(size.cx);
 }
 
 bool is_key_message(UINT message)
@@ -154,6 +189,7 @@ int place_span(MenuSpan const& span, int size, int screen_start, int screen_end)
 MenuTracker::MenuTracker(HWND owner, UINT flags)
     : m_owner(owner)
     , m_flags(flags)
+    , m_font(create_menu_font())
     , m_previous(g_current)
 {
     g_current = this;
@@ -162,6 +198,7 @@ MenuTracker::MenuTracker(HWND owner, UINT flags)
 MenuTracker::~MenuTracker()
 {
     close_levels_above(0);
+    DeleteObject(m_font);
     g_current = m_previous;
 }
 
@@ -214,12 +251,13 @@ SIZE MenuTracker::measure(MenuItem const& item, std::vector<RECT>& rects, int to
         size = { static_cast<LONG>(mis.itemWidth), static_cast<LONG>(mis.itemHeight) };
     } else if (!item.separator()) {
         HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        SIZE text {};
-        GetTextExtentPoint32(dc, item.text.c_str(), static_cast<int>(item.text.size()), &text);
+        HGDIOBJ old = SelectObject(dc, m_font);
+        ItemTexts const texts = split_at_tab(item.text);
+        size.cx = kTextIndent + text_width(dc, texts.label) + kTextIndent;
+        if (!texts.shortcut.empty())
+            size.cx += kShortcutGap + text_width(dc, texts.shortcut);
         SelectObject(dc, old);
         DeleteDC(dc);
-        size.cx = text.cx + 2 * kTextIndent;
     }
     rects.push_back({ 0, top, size.cx, top + size.cy });
     return size;
@@ -490,7 +528,10 @@ void MenuTracker::draw_item(Level const& level, int position, HDC dc)
         UINT state = (selected ? ODS_SELECTED : 0) | ((item.state & MF_GRAYED) ? ODS_GRAYED : 0)
             | ((item.state & MF_DISABLED) ? ODS_DISABLED : 0) | ((item.state & MF_CHECKED) ? ODS_CHECKED : 0);
         DRAWITEMSTRUCT dis { ODT_MENU, 0, item.id, ODA_DRAWENTIRE, state, reinterpret_cast<HWND>(level.menu), dc, rect, item.data };
+        // The owner measured its text in the menu font: it draws in the font the DC has.
+        HGDIOBJ old = SelectObject(dc, m_font);
         SendMessage(m_owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+        SelectObject(dc, old);
         return;
     }
     if (item.separator()) {
@@ -502,13 +543,16 @@ void MenuTracker::draw_item(Level const& level, int position, HDC dc)
     bool grey = item.state & (MF_GRAYED | MF_DISABLED);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(grey ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old = SelectObject(dc, m_font);
     if (item.state & MF_CHECKED) {
         RECT mark = { rect.left + 6, rect.top + 6, rect.left + 12, rect.bottom - 6 };
         FillRect(dc, &mark, GetSysColorBrush(grey ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
     }
     RECT text = { rect.left + kTextIndent, rect.top, rect.right - kTextIndent, rect.bottom };
-    DrawText(dc, item.text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    ItemTexts const texts = split_at_tab(item.text);
+    DrawText(dc, texts.label.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    if (!texts.shortcut.empty())
+        DrawText(dc, texts.shortcut.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
     SelectObject(dc, old);
 }
 

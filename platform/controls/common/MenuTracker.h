@@ -63,6 +63,8 @@ private:
 
     HWND m_owner;
     UINT m_flags;
+    // The menu font, in which plain items are measured and drawn and owner-drawn ones drawn.
+    HFONT m_font;
     std::vector<std::unique_ptr<Level>> m_levels;
     bool m_done {};
     UINT m_command {};

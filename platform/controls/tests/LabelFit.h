@@ -4,13 +4,16 @@
 // wrapped lines within it), every item of a drop-down list in the field that shows the
 // choice, a tab control's captions within its width, owner-drawn buttons in the room their
 // drawing leaves (the program says where, see OwnerDrawnRoom), and the headers and cells of
-// a report list. The programs' label tests use it over their dialogs, in the pinned test font
-// and in the faces a user's machine draws.
+// a report list, and the items of an open pop-up menu in the menu font. The programs' label
+// tests use it over their dialogs and menus, in the pinned test font and in the faces a user's
+// machine draws.
 #pragma once
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/ControlPaint.h"
 #include "platform/controls/TabMessages.h"
 #include "platform/controls/common/ListView.h"
+#include "platform/controls/common/Menu.h"
 #include "platform/gdi/Text.h"
 #include "platform/user/User.h"
 
@@ -28,9 +31,9 @@ namespace platform::controls::testing {
 // its focus rectangle, the box of a check box or radio button and the gap after it, the
 // group box's indent either side of its title; a list header's inset either side of its
 // title and a list cell's.
-constexpr int kButtonFrame = 4;
-constexpr int kCheckBox = 13 + 4;
-constexpr int kGroupIndent = 8 + 8;
+constexpr int kButtonFrame = platform::controls::push_button_caption_inset;
+constexpr int kCheckBox = platform::controls::check_caption_offset;
+constexpr int kGroupIndent = platform::controls::group_box_caption_indent;
 constexpr int kHeaderInset = 6 + 6;
 constexpr int kCellInset = 2 + 2;
 constexpr int kComboEdges = 2 + 2 + 1 + 2 + 1;
@@ -308,6 +311,71 @@ inline std::vector<Misfit> list_misfits(HWND list, std::vector<std::pair<int, st
     }
     for (auto const& [column, text] : samples)
         check(column, text, kCellInset);
+    return misfits;
+}
+
+// [SECTION] Menus
+// A plain menu item's text is indented this much on each side; its shortcut (after a tab)
+// ends at the right indent, this far at least from the label.
+constexpr int kMenuIndent = 20 + 20;
+constexpr int kMenuShortcutGap = 12;
+
+// The text width of `text` as a menu draws it ("&" marks left out) in the system's menu font,
+// the font menus draw in and owners of owner-drawn items measure in.
+inline int menu_text_width(std::string const& text)
+{
+    NONCLIENTMETRICS metrics {};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    HFONT const font = CreateFontIndirect(&metrics.lfMenuFont);
+    HDC const dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ const old = SelectObject(dc, font);
+    std::string const shown = drawn(text);
+    SIZE size {};
+    GetTextExtentPoint32(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return static_cast<int>(size.cx);
+}
+
+// Where an owner-drawn menu item draws its text: the text and the room its drawing leaves it
+// in the item rectangle `item`; nothing for an item that draws no text. Owner-drawn menus are
+// a program's own, so the program's tests say where each of theirs draws.
+struct MenuText {
+    std::string text;
+    RECT room;
+};
+using OwnerDrawnMenuText = std::function<std::optional<MenuText>(HMENU menu, int position, RECT const& item)>;
+
+// Whether the items of the open menu `menu` show whole: a plain item's label and shortcut
+// between the indents of its item, an owner-drawn one's label in the room its owner leaves
+// it; each in the menu font, the misfit's id the item's command.
+inline std::vector<Misfit> menu_misfits(platform::commctrl::OpenMenu const& menu, OwnerDrawnMenuText const& owner_drawn = {})
+{
+    std::vector<Misfit> misfits;
+    auto const items = menu.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto const& item = items[i];
+        int const width = int(item.rect.right - item.rect.left);
+        std::string text = item.text;
+        int room = width - kMenuIndent;
+        if (item.flags & MF_SEPARATOR)
+            continue;
+        if (item.flags & MF_OWNERDRAW) {
+            std::optional<MenuText> const drawn_text = owner_drawn ? owner_drawn(menu.menu(), int(i), item.rect) : std::nullopt;
+            if (!drawn_text)
+                continue;
+            text = drawn_text->text;
+            room = int(drawn_text->room.right - drawn_text->room.left);
+        }
+        std::size_t const tab = text.find('\t');
+        int needed = menu_text_width(text.substr(0, tab));
+        if (tab != std::string::npos && !(item.flags & MF_OWNERDRAW))
+            needed += kMenuShortcutGap + menu_text_width(text.substr(tab + 1));
+        if (!text.empty() && needed > room)
+            misfits.push_back({ drawn(text), int(item.id), room, needed, false, menu.window() });
+    }
     return misfits;
 }
 

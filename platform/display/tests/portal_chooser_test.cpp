@@ -213,7 +213,7 @@ TEST_F(PortalChooserTest, ThePlatformWindowOpensWhenTheDesktopCannotAsk)
         EXPECT_EQ(result.chosen, FALSE);
         EXPECT_EQ(result.error, 0u) << "cancelled in the platform's window";
         EXPECT_NE(window_dump.find("\t#32770\t0\t"), std::string::npos) << window_dump;
-        EXPECT_NE(window_dump.find("\tSave As\t0\n"), std::string::npos) << window_dump;
+        EXPECT_NE(window_dump.find("\tSave As\t0\t0\n"), std::string::npos) << window_dump;
         EXPECT_NE(window_dump.find("\tPROF (*.prof)\n"), std::string::npos) << window_dump;
     }
 }

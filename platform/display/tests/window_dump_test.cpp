@@ -67,13 +67,18 @@ protected:
         return text;
     }
 
-    // The last field of a window's dump line: the width its text needs.
-    static int needed(HWND hwnd)
+    // The last two fields of a window's dump line: the width its text needs, and the room the
+    // control's drawing leaves it.
+    static std::pair<int, int> widths(HWND hwnd)
     {
         std::string const line = dump_window(hwnd, 1);
         std::string const first = line.substr(0, line.find('\n'));
-        return std::atoi(first.substr(first.rfind('\t') + 1).c_str());
+        std::size_t const last = first.rfind('\t');
+        std::size_t const before = first.rfind('\t', last - 1);
+        return { std::atoi(first.substr(before + 1, last - before - 1).c_str()), std::atoi(first.substr(last + 1).c_str()) };
     }
+    static int needed(HWND hwnd) { return widths(hwnd).first; }
+    static int room(HWND hwnd) { return widths(hwnd).second; }
 };
 
 }
@@ -97,16 +102,16 @@ TEST_F(WindowDumpTest, SmallDialogWithAListAndItsItems)
     // The list view's header is a child of its own and comes right after it.
     HWND header = GetWindow(list, GW_CHILD);
     ASSERT_NE(header, nullptr);
-    std::string expected = "window\t0\t" + h(top) + "\tDisplayTestWindow\t0\t100,50,300,250\tVEf\tSurvey\\tnow\t0\n"
-        + "window\t1\t" + h(button) + "\tButton\t1164\t110,60,180,80\tVef\tRe&scan\t" + std::to_string(needed(button)) + "\n"
-        + "window\t1\t" + h(list) + "\tSysListView32\t1160\t110,90,290,190\tVEf\t\t0\n"
+    std::string expected = "window\t0\t" + h(top) + "\tDisplayTestWindow\t0\t100,50,300,250\tVEf\tSurvey\\tnow\t0\t0\n"
+        + "window\t1\t" + h(button) + "\tButton\t1164\t110,60,180,80\tVef\tRe&scan\t" + std::to_string(needed(button)) + "\t66\n"
+        + "window\t1\t" + h(list) + "\tSysListView32\t1160\t110,90,290,190\tVEf\t\t0\t0\n"
         + "item\t" + h(list) + "\t0\t0\tCorner Cafe\t6\n"
         + "item\t" + h(list) + "\t1\t1\tHome\\\\Net\t\n";
     std::string dump = dump_window_tree();
     ASSERT_EQ(dump.substr(0, expected.size()), expected);
     std::string rest = dump.substr(expected.size());
     EXPECT_EQ(rest.substr(0, rest.find('\n') + 1).rfind("window\t2\t" + h(header) + "\t", 0), 0u) << rest;
-    EXPECT_NE(rest.find("window\t1\t" + h(box) + "\tListBox\t1200\t110,200,190,240\tVEF\t\t0\n"
+    EXPECT_NE(rest.find("window\t1\t" + h(box) + "\tListBox\t1200\t110,200,190,240\tVEF\t\t0\t0\n"
                   + "item\t" + h(box) + "\t0\t1\tone\n" + "item\t" + h(box) + "\t1\t0\ttwo\n"),
         std::string::npos)
         << rest;
@@ -116,7 +121,7 @@ TEST_F(WindowDumpTest, HiddenParentsMakeTheirChildrenInvisible)
 {
     HWND top = make_top("hidden", { 0, 0, 50, 50 }, WS_POPUP);
     HWND button = child(top, "Button", "OK", 0, 1, { 0, 0, 10, 10 });
-    EXPECT_NE(dump_window(button, 1).find("\tvEf\tOK\t" + std::to_string(needed(button)) + "\n"), std::string::npos);
+    EXPECT_NE(dump_window(button, 1).find("\tvEf\tOK\t" + std::to_string(needed(button)) + "\t"), std::string::npos);
 }
 
 // The program's last look survives its tear-down: the windows are written while they still
@@ -147,7 +152,7 @@ TEST_F(WindowDumpTest, SessionKeepsTheLastLookWhenWindowsGoAtExit)
     std::ifstream tree_file(folder + "/windows.txt");
     std::stringstream tree;
     tree << tree_file.rdbuf();
-    EXPECT_NE(tree.str().find("\tDisplayTestWindow\t0\t0,0,20,20\tVEf\tMain\t0\n"), std::string::npos) << tree.str();
+    EXPECT_NE(tree.str().find("\tDisplayTestWindow\t0\t0,0,20,20\tVEf\tMain\t0\t0\n"), std::string::npos) << tree.str();
     std::filesystem::remove_all(folder);
 }
 
@@ -189,7 +194,7 @@ TEST_F(WindowDumpTest, SecretEditsShowOneStarPerByte)
             std::string line = dump_window(edit, 1);
             std::string shown = c.secret ? std::string(key.size(), '*') : key;
             std::string const fields = line.substr(line.rfind("\tVEf\t") + 4);
-            EXPECT_EQ(fields.substr(0, fields.rfind('\t') + 1), "\t" + shown + "\t");
+            EXPECT_EQ(fields.substr(0, fields.find('\t', 1) + 1), "\t" + shown + "\t");
             if (c.secret || key.empty()) {
                 EXPECT_EQ(needed(edit), 0) << "a secret's width would tell its letters apart";
             }
@@ -203,7 +208,7 @@ TEST_F(WindowDumpTest, SecretEditsShowOneStarPerByte)
     HWND button = child(top, "Button", "Key", 0, 1, { 0, 0, 10, 10 });
     EXPECT_FALSE(MarkEditSecret(button));
     EXPECT_FALSE(IsEditSecret(button));
-    EXPECT_NE(dump_window(button, 1).find("\tKey\t" + std::to_string(needed(button)) + "\n"), std::string::npos);
+    EXPECT_NE(dump_window(button, 1).find("\tKey\t" + std::to_string(needed(button)) + "\t"), std::string::npos);
 }
 
 // The width a control's text needs is that of the text as the control draws it, in its own
@@ -226,4 +231,41 @@ TEST_F(WindowDumpTest, EachControlGivesTheWidthItsDrawnTextNeeds)
     MarkEditSecret(secret);
     SetWindowText(secret, "Rescan");
     EXPECT_EQ(needed(secret), 0);
+}
+
+// The room each control's drawing leaves its text on a line, and the width a wrapped text needs
+// as wrapped there: a text cut where it is drawn needs more than its room, a text that wraps
+// within it does not.
+TEST_F(WindowDumpTest, EachControlGivesTheRoomItsDrawingLeavesItsText)
+{
+    HWND top = make_top("Rooms", { 0, 0, 400, 300 });
+    struct Case {
+        char const* name;
+        LPCSTR cls;
+        LPCSTR text;
+        DWORD style;
+        int room;
+        bool cut;
+    };
+    Case const cases[] = {
+        { "push button, its edges", "Button", "Apply", BS_PUSHBUTTON, 100 - 4, false },
+        { "push button too narrow", "Button", "Apply this profile to the adapter now", BS_PUSHBUTTON, 100 - 4, true },
+        { "multi-line button wraps", "Button", "Apply this profile now", BS_PUSHBUTTON | BS_MULTILINE, 100 - 4, false },
+        { "check box, its box and gap", "Button", "Show", BS_AUTOCHECKBOX, 100 - 17, false },
+        { "radio button", "Button", "Long preamble only", BS_AUTORADIOBUTTON, 100 - 17, true },
+        { "group box, its indents", "Button", "Key", BS_GROUPBOX, 100 - 16, false },
+        { "owner-drawn button: not laid out here", "Button", "Setup", BS_OWNERDRAW, 0, false },
+        { "wrapping static", "Static", "64-bit keys take ten hex digits", SS_LEFT, 100, false },
+        { "wrapping static, a word alone too wide", "Static", "Authenticationauthentication", SS_LEFT, 100, true },
+        { "static that does not wrap", "Static", "64-bit keys take ten hex digits", SS_LEFTNOWORDWRAP, 100, true },
+        { "static showing an icon", "Static", "Logo", SS_ICON, 0, false },
+        { "edit", "Edit", "Home network", 0, 0, false },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND const control = child(top, c.cls, c.text, c.style, 1, { 0, 0, 100, 60 });
+        EXPECT_EQ(room(control), c.room);
+        EXPECT_EQ(room(control) > 0 && needed(control) > room(control), c.cut) << "needs " << needed(control);
+        DestroyWindow(control);
+    }
 }

@@ -1,11 +1,15 @@
-// The label-fit check over the station utility's dialogs: where its owner-drawn buttons draw
-// their captions, and the misfits beyond the allowance list (tests/FitAllowances.h: the texts
-// that stay as they are).
+// The label-fit check over the station utility's dialogs and menus: where its owner-drawn
+// buttons draw their captions and its owner-drawn menus their item texts, and the misfits
+// beyond the allowance list (tests/FitAllowances.h: the texts that stay as they are).
 #pragma once
 
 #include "platform/controls/tests/LabelFit.h"
+#include "platform/user/Testing.h"
 #include "station/controls/ButtonST.h"
+#include "station/controls/UxMenu.h"
 #include "tests/FitAllowances.h"
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <utility>
@@ -29,6 +33,48 @@ inline std::optional<RECT> caption_room(HWND hwnd)
 inline std::vector<Misfit> unexpected(std::vector<Misfit> misfits)
 {
     return fit_allowances::unlisted(std::move(misfits));
+}
+
+// Where an item of a drop-down menu of the menu buttons draws its text, and the text.
+inline std::optional<platform::controls::testing::MenuText> menu_item_text(HMENU menu, int position, RECT const& item)
+{
+    UxMenu const* const owner = UxMenu::from_handle(menu);
+    MENUITEMINFO info {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA;
+    if (!owner || !GetMenuItemInfo(menu, UINT(position), TRUE, &info) || !info.dwItemData)
+        return std::nullopt;
+    auto const* record = reinterpret_cast<UxMenuData const*>(info.dwItemData);
+    CRect const room = owner->text_area(CRect(item));
+    return platform::controls::testing::MenuText { record->text, RECT { room.left, room.top, room.right, room.bottom } };
+}
+
+// The misfits of the items of every drop-down menu the menu buttons under `parent` open (a
+// hidden page's too), each opened by a click on its button and cancelled.
+inline std::vector<Misfit> drop_menu_misfits(HWND parent)
+{
+    std::vector<Misfit> misfits;
+    int opened = 0;
+    int clicked = 0;
+    platform::commctrl::set_menu_hook([&](platform::commctrl::OpenMenu& menu) {
+        ++opened;
+        for (Misfit const& m : platform::controls::testing::menu_misfits(menu, menu_item_text))
+            misfits.push_back(m);
+        menu.cancel();
+    });
+    for (HWND hwnd : platform::controls::testing::children_of(parent)) {
+        auto* const button = dynamic_cast<CButtonST*>(CWnd::FromHandlePermanent(hwnd));
+        bool const shown = (::GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE) && ::IsWindowEnabled(hwnd);
+        if (button && button->has_drop_menu() && shown) {
+            ::SendMessage(hwnd, BM_CLICK, 0, 0);
+            platform::testing::pump_until_idle();
+            ++clicked;
+        }
+    }
+    platform::commctrl::set_menu_hook(nullptr);
+    EXPECT_EQ(opened, clicked) << "a menu button's click opened no menu";
+    EXPECT_GT(clicked, 0) << "no menu button under the window";
+    return misfits;
 }
 
 // Every misfit of the controls under `parent`, owner-drawn buttons included.

@@ -4,6 +4,7 @@
 #include "station/core/tests/LibraryRecorder.h"
 
 #include "platform/controls/common/Menu.h"
+#include "platform/controls/tests/LabelFit.h"
 #include "platform/system/Kernel.h"
 #include "platform/system/ProcessTable.h"
 #include "station/app/ShowUIEvent.h"
@@ -45,11 +46,13 @@ struct ShownMenu {
     std::vector<bool> grey;
 };
 
-// Right-clicks the icon and answers what the menu showed; the menu is cancelled.
+// Right-clicks the icon and answers what the menu showed; the menu is cancelled. Every item
+// shows whole in the menu font.
 ShownMenu right_click(CHideDlg& dialog)
 {
     ShownMenu shown;
     platform::commctrl::set_menu_hook([&](platform::commctrl::OpenMenu& menu) {
+        EXPECT_EQ(platform::controls::testing::describe(platform::controls::testing::menu_misfits(menu)), "");
         for (auto const& item : menu.items()) {
             shown.ids.push_back(item.id);
             shown.texts.push_back(item.text);

@@ -3,13 +3,15 @@
 // while it is open, each access key is one control's, its underline shows only after Alt and
 // Alt+letter reaches its control, Escape ends the dialog as Cancel and Return sends it IDOK.
 // One run of the program per ending key opens every modal dialog of the dialog catalogue in
-// turn.
+// turn; as each opens, its window-tree dump shows no text cut but for the allowance list's.
 #include "AppHarness.h"
 
+#include "platform/display/WindowTreeDump.h"
 #include "platform/display/x11/tests/ModalKeysRun.h"
 #include "station/core/CtrlHelpers.h"
 #include "station/features/extap/ExtAPSsidPWDlg.h"
 #include "tests/DialogCatalogue.h"
+#include "tests/DumpFit.h"
 
 #include <set>
 
@@ -66,6 +68,11 @@ protected:
     void run_all(char const* key, bool sweep)
     {
         world(kTwoAdapters);
+        // Each dialog shows its texts whole, as its window-tree dump measures them.
+        on_opened = [](HWND dialog) {
+            for (std::string const& cut : dump_fit::cut_texts(dump_fit::lines_of(platform::display::dump_window(dialog))))
+                ADD_FAILURE() << "cut where it is drawn: " << cut;
+        };
         Run::run_all(modals(), "Pelka", key, sweep, { "-s" });
         // Every modal dialog of the catalogue a whole-program test can open is in the table.
         std::set<int> ids;

@@ -15,6 +15,7 @@
 #include "station/app/HideDlg.h"
 #include "station/controls/CInfoWnd.h"
 #include "station/profiles/AuthEncryModel.h"
+#include "station/profiles/Page8021XDlg.h"
 #include "station/profiles/PageAuthEncryDlg.h"
 #include "station/profiles/PageProfileDlg.h"
 #include "station/profiles/PageSystemConfigDlg.h"
@@ -175,6 +176,13 @@ protected:
         namespace open = station::testing::fit;
         EXPECT_EQ(fit::describe(open::unexpected(open::misfits_under(editor.m_pPageSystemConfigDlg->m_hWnd))), "");
         EXPECT_EQ(fit::describe(open::unexpected(open::misfits_under(auth.m_hWnd))), "");
+        // The items of the network type, power, preamble, mode, cipher and key type menus, in
+        // the menu font.
+        EXPECT_EQ(fit::describe(open::unexpected(open::drop_menu_misfits(editor.m_pPageSystemConfigDlg->m_hWnd))), "");
+        EXPECT_EQ(fit::describe(open::unexpected(open::drop_menu_misfits(auth.m_hWnd))), "");
+        // The 802.1X tab's method and tunnel menus, with their images.
+        ASSERT_NE(editor.m_pPage8021XDlg, nullptr);
+        EXPECT_EQ(fit::describe(open::unexpected(open::drop_menu_misfits(editor.m_pPage8021XDlg->m_hWnd))), "");
     }
     bool connected_in_tray(std::string const& ssid)
     {

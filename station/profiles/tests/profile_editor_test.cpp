@@ -441,10 +441,12 @@ TEST_F(ProfileEditorTest, SnapshotsOfTheTabsAndTheKeyHint)
     auto shows_text = [](CWnd& page, std::string const& text) {
         std::istringstream lines(platform::display::dump_window(page.m_hWnd));
         for (std::string line; std::getline(lines, line);) {
-            // "... <state> <text> <needed>": the text lies between the state's tab and the last.
+            // "... <state> <text> <needed> <room>": the text lies between the state's tab and the
+            // last but one.
             std::size_t const state = line.find("\tV");
             std::size_t const from = state == std::string::npos ? state : line.find('\t', state + 1);
-            std::size_t const to = line.rfind('\t');
+            std::size_t const last = line.rfind('\t');
+            std::size_t const to = last == std::string::npos || last == 0 ? last : line.rfind('\t', last - 1);
             if (line.rfind("window\t", 0) == 0 && from != std::string::npos && from < to
                 && line.substr(from + 1, to - from - 1) == text)
                 return true;

@@ -1,5 +1,6 @@
 #include "platform/controls/common/Menu.h"
 #include "platform/controls/common/tests/Canvas.h"
+#include "platform/controls/tests/LabelFit.h"
 #include "platform/user/Input.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/tests/CoreFixture.h"
@@ -181,4 +182,53 @@ TEST_F(MenuTrackingTest, OpenedUnderThePointerItSelectsOnlyAfterAMoveAndClosesOn
     });
     EXPECT_EQ(track(flags), 10u);
     EXPECT_GE(count_of(owner, WM_MENUSELECT), 1);
+}
+
+// A menu is as wide as its widest item needs: the label, and the shortcut after a tab at a gap
+// from it, between the item's indents, in the menu font; "&" marks take no room.
+TEST_F(MenuTrackingTest, PlainItemsShowTheirLabelAndShortcutWholeInTheMenuFont)
+{
+    HMENU const shortcuts = CreatePopupMenu();
+    AppendMenu(shortcuts, MF_STRING, 20, "&Open configuration\tCtrl+Shift+O");
+    AppendMenu(shortcuts, MF_STRING, 21, "Switch to access point client mode");
+    AppendMenu(shortcuts, MF_STRING | MF_GRAYED, 22, "E&xit\tAlt+F4");
+    std::string misfits;
+    int width = 0;
+    set_menu_hook([&](OpenMenu& open) {
+        misfits = platform::controls::testing::describe(platform::controls::testing::menu_misfits(open));
+        width = int(open.items()[0].rect.right);
+        open.cancel();
+    });
+    EXPECT_EQ(TrackPopupMenu(shortcuts, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    EXPECT_EQ(misfits, "");
+    using platform::controls::testing::menu_text_width;
+    int const widest = std::max(menu_text_width("Open configuration") + 12 + menu_text_width("Ctrl+Shift+O"),
+        menu_text_width("Switch to access point client mode"));
+    EXPECT_EQ(width, widest + 40) << "no wider than the widest item either";
+    DestroyMenu(shortcuts);
+}
+
+// The owner of an owner-drawn item measures its text in the menu font; the DC it draws in has
+// that font selected, so the text it draws is as wide as it measured ("WPA-PSK" whole, not cut
+// to "WPA-PS").
+TEST_F(MenuTrackingTest, OwnerDrawnItemsDrawInTheMenuFontTheirOwnerMeasuresIn)
+{
+    int drawn_width = -1;
+    handler = [&](HWND, UINT message, WPARAM, LPARAM lparam) -> std::optional<LRESULT> {
+        if (message == WM_DRAWITEM) {
+            auto const* dis = reinterpret_cast<DRAWITEMSTRUCT const*>(lparam);
+            SIZE size {};
+            GetTextExtentPoint32(dis->hDC, "WPA-PSK", 7, &size);
+            drawn_width = int(size.cx);
+            return TRUE;
+        }
+        return std::nullopt;
+    };
+    set_menu_hook([&](OpenMenu& open) {
+        Canvas canvas(200, 200);
+        SendMessage(open.window(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.dc()), 0);
+        open.cancel();
+    });
+    track();
+    EXPECT_EQ(drawn_width, platform::controls::testing::menu_text_width("WPA-PSK"));
 }

@@ -35,6 +35,9 @@ public:
     };
 
 protected:
+    // Run on each dialog of the table as it opens, before any key: a program's own check of
+    // what the dialog shows.
+    std::function<void(HWND dialog)> on_opened;
 
     // Runs the program once with `arguments`; each dialog of `modals` opens once and ends by
     // `key`, after the sweep when `sweep` is set. A box titled `box_title` that one of them
@@ -87,6 +90,8 @@ private:
         m_current = nullptr;
         SCOPED_TRACE(m.title);
         m_seen.insert(m.template_id);
+        if (on_opened)
+            on_opened(dialog);
         this->focus_on(dialog);
         auto press = [this](std::vector<std::string> const& chords) { this->keys(chords); };
         if (sweep) {
