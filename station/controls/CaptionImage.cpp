@@ -1,0 +1,178 @@
+#include "station/controls/CaptionImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace station::controls {
+
+namespace {
+
+LOGFONT logfont_of(HFONT font)
+{
+    LOGFONT lf {};
+    GetObject(font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT), sizeof lf, &lf);
+    return lf;
+}
+
+std::uint32_t blend_channel(std::uint32_t text, std::uint32_t back, std::uint32_t c)
+{
+    return (text * c + back * (255 - c) + 127) / 255;
+}
+
+std::uint32_t blend(std::uint32_t text, std::uint32_t back, std::uint32_t c)
+{
+    std::uint32_t out = 0;
+    for (int shift : { 16, 8, 0 })
+        out |= blend_channel((text >> shift) & 0xFF, (back >> shift) & 0xFF, c) << shift;
+    return out;
+}
+
+// A top-down 32-bit DIB section of side x side pixels, all black.
+HBITMAP black_square(HDC dc, int side, void** bits)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = side;
+    info.bmiHeader.biHeight = -side;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(dc, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
+}
+
+PixelArea pixels_of(HBITMAP bitmap, CPoint origin)
+{
+    BITMAP bm {};
+    if (!bitmap || !GetObject(bitmap, sizeof bm, &bm) || !bm.bmBits || bm.bmBitsPixel != 32 || bm.bmWidthBytes % 4)
+        return {};
+    return PixelArea { static_cast<std::uint32_t*>(bm.bmBits), bm.bmWidth, std::abs(bm.bmHeight), bm.bmWidthBytes / 4, origin };
+}
+
+bool CaptionImage::holds(std::string const& text, HFONT font, UINT align) const
+{
+    LOGFONT const lf = logfont_of(font);
+    return m_made && m_align == align && m_text == text && std::memcmp(&m_font, &lf, sizeof lf) == 0;
+}
+
+namespace {
+
+// A memory DC with `font` selected, deleted with its font put back.
+class FontDc {
+public:
+    explicit FontDc(HFONT font)
+    {
+        HDC const screen = GetDC(nullptr);
+        m_dc.Attach(CreateCompatibleDC(screen));
+        ReleaseDC(nullptr, screen);
+        m_old = SelectObject(m_dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    }
+    ~FontDc()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteDC(m_dc.Detach());
+    }
+    FontDc(FontDc const&) = delete;
+    FontDc& operator=(FontDc const&) = delete;
+    CDC& dc() { return m_dc; }
+
+private:
+    CDC m_dc;
+    HGDIOBJ m_old {};
+};
+
+}
+
+void CaptionImage::make(std::string const& text, HFONT font, UINT align)
+{
+    m_text = text;
+    m_font = logfont_of(font);
+    m_align = align;
+    m_made = true;
+    m_drawn = false;
+    FontDc measure(font);
+    m_measured = measure.dc().GetTextExtent(CString(text.c_str()));
+    int const angle = ((m_font.lfEscapement / 10) % 360 + 360) % 360;
+    m_extent = angle == 90 || angle == 270 ? CSize(m_measured.cy, m_measured.cx) : m_measured;
+}
+
+// White text on black gives each pixel's coverage in every channel: blending white over black
+// with coverage c answers c. The square reaches the text's whole extent in every direction
+// from the point it is drawn about, whatever the alignment and the turn of the font.
+void CaptionImage::draw_coverage()
+{
+    m_drawn = true;
+    m_coverage.clear();
+    m_width = m_height = 0;
+    // Drawn in a font of its own made from the one measured, which may be gone by now.
+    HFONT const font = CreateFontIndirect(&m_font);
+    draw_in(font);
+    DeleteObject(font);
+}
+
+void CaptionImage::draw_in(HFONT font)
+{
+    FontDc draw(font);
+    int const reach = std::max(0, m_measured.cx) + std::max(0, m_measured.cy) + 1;
+    void* bits = nullptr;
+    HBITMAP const square = black_square(draw.dc(), 2 * reach, &bits);
+    if (!square)
+        return;
+    if (bits) {
+        HGDIOBJ const old_bitmap = SelectObject(draw.dc(), square);
+        SetTextColor(draw.dc(), RGB(255, 255, 255));
+        SetBkMode(draw.dc(), TRANSPARENT);
+        SetTextAlign(draw.dc(), m_align);
+        draw.dc().TextOut(reach, reach, CString(m_text.c_str()));
+        keep_covered(static_cast<std::uint32_t const*>(bits), 2 * reach, reach);
+        SelectObject(draw.dc(), old_bitmap);
+    }
+    DeleteObject(square);
+}
+
+// Keeps the smallest box of the side x side square that holds every covered pixel.
+void CaptionImage::keep_covered(std::uint32_t const* pixels, int side, int reach)
+{
+    int left = side, top = side, right = 0, bottom = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (pixels[static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)] & 0xFF0000) {
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    if (right <= left)
+        return;
+    m_offset = CPoint(left - reach, top - reach);
+    m_width = right - left;
+    m_height = bottom - top;
+    m_coverage.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x)
+            m_coverage[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = static_cast<std::uint8_t>(
+                pixels[static_cast<size_t>(top + y) * static_cast<size_t>(side) + static_cast<size_t>(left + x)] >> 16);
+}
+
+void CaptionImage::blend_into(PixelArea const& area, CPoint at, CRect const& clip, COLORREF colour)
+{
+    if (!m_drawn)
+        draw_coverage();
+    CRect box(area.origin, CSize(area.width, area.height));
+    box.IntersectRect(&box, &clip);
+    std::uint32_t const text = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) | (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+    CPoint const corner(at.x + m_offset.x, at.y + m_offset.y);
+    for (int v = std::max(0, box.top - corner.y); v < std::min(m_height, box.bottom - corner.y); ++v) {
+        std::uint8_t const* cover = m_coverage.data() + static_cast<size_t>(v) * static_cast<size_t>(m_width);
+        std::uint32_t* row = area.bits + static_cast<size_t>(corner.y + v - area.origin.y) * static_cast<size_t>(area.stride);
+        for (int u = std::max(0, box.left - corner.x); u < std::min(m_width, box.right - corner.x); ++u) {
+            if (!cover[u])
+                continue;
+            std::uint32_t& pixel = row[corner.x + u - area.origin.x];
+            pixel = blend(text, pixel & 0xFFFFFF, cover[u]);
+        }
+    }
+}
+
+}
