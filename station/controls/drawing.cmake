@@ -34,7 +34,8 @@ zorvel_add_test(NAME station_controls_drawing_tests
     LIBS station_controls_drawing)
 target_compile_definitions(station_controls_drawing_tests PRIVATE
     DRAWING_TEST_FONT="${CMAKE_SOURCE_DIR}/platform/gdi/tests/DejaVuSans.ttf"
-    STATION_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources/station")
+    STATION_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources/station"
+    DRAWING_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/tests/goldens")
 
 # The menu path of the owner-drawn button, which attaches a UxMenu.
 if(TARGET station_controls_buttons AND TARGET platform_controls)
