@@ -27,13 +27,13 @@ std::uint32_t blend(std::uint32_t text, std::uint32_t back, std::uint32_t c)
     return out;
 }
 
-// A top-down 32-bit DIB section of side x side pixels, all black.
-HBITMAP black_square(HDC dc, int side, void** bits)
+// A top-down 32-bit DIB section of w x h pixels, all black.
+HBITMAP black_area(HDC dc, int w, int h, void** bits)
 {
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = side;
-    info.bmiHeader.biHeight = -side;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
@@ -92,14 +92,13 @@ void CaptionImage::make(std::string const& text, HFONT font, UINT align)
     m_made = true;
     m_drawn = false;
     FontDc measure(font);
-    m_measured = measure.dc().GetTextExtent(CString(text.c_str()));
+    CSize const measured = measure.dc().GetTextExtent(CString(text.c_str()));
     int const angle = ((m_font.lfEscapement / 10) % 360 + 360) % 360;
-    m_extent = angle == 90 || angle == 270 ? CSize(m_measured.cy, m_measured.cx) : m_measured;
+    m_extent = angle == 90 || angle == 270 ? CSize(measured.cy, measured.cx) : measured;
 }
 
 // White text on black gives each pixel's coverage in every channel: blending white over black
-// with coverage c answers c. The square reaches the text's whole extent in every direction
-// from the point it is drawn about, whatever the alignment and the turn of the font.
+// with coverage c answers c.
 void CaptionImage::draw_coverage()
 {
     m_drawn = true;
@@ -114,30 +113,36 @@ void CaptionImage::draw_coverage()
 void CaptionImage::draw_in(HFONT font)
 {
     FontDc draw(font);
-    int const reach = std::max(0, m_measured.cx) + std::max(0, m_measured.cy) + 1;
+    // Unturned, the text lies within its extent of the point in each direction, whatever the
+    // alignment; a turned font's text is looked for within twice its extent's two sides.
+    int const wide = std::max(0, m_extent.cx), high = std::max(0, m_extent.cy);
+    bool const turned = m_font.lfEscapement % 3600 != 0;
+    CPoint const reach = turned ? CPoint(2 * (wide + high) + 1, 2 * (wide + high) + 1) : CPoint(wide + 1, high + 1);
+    CSize const area(2 * reach.x, 2 * reach.y);
     void* bits = nullptr;
-    HBITMAP const square = black_square(draw.dc(), 2 * reach, &bits);
-    if (!square)
+    HBITMAP const black = black_area(draw.dc(), area.cx, area.cy, &bits);
+    if (!black)
         return;
     if (bits) {
-        HGDIOBJ const old_bitmap = SelectObject(draw.dc(), square);
+        HGDIOBJ const old_bitmap = SelectObject(draw.dc(), black);
         SetTextColor(draw.dc(), RGB(255, 255, 255));
         SetBkMode(draw.dc(), TRANSPARENT);
         SetTextAlign(draw.dc(), m_align);
-        draw.dc().TextOut(reach, reach, CString(m_text.c_str()));
-        keep_covered(static_cast<std::uint32_t const*>(bits), 2 * reach, reach);
+        draw.dc().TextOut(reach.x, reach.y, CString(m_text.c_str()));
+        keep_covered(static_cast<std::uint32_t const*>(bits), area, reach);
         SelectObject(draw.dc(), old_bitmap);
     }
-    DeleteObject(square);
+    DeleteObject(black);
 }
 
-// Keeps the smallest box of the side x side square that holds every covered pixel.
-void CaptionImage::keep_covered(std::uint32_t const* pixels, int side, int reach)
+// Keeps the smallest box of the area that holds every covered pixel.
+void CaptionImage::keep_covered(std::uint32_t const* pixels, CSize area, CPoint reach)
 {
-    int left = side, top = side, right = 0, bottom = 0;
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            if (pixels[static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)] & 0xFF0000) {
+    auto const at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * static_cast<size_t>(area.cx) + static_cast<size_t>(x)]; };
+    int left = area.cx, top = area.cy, right = 0, bottom = 0;
+    for (int y = 0; y < area.cy; ++y) {
+        for (int x = 0; x < area.cx; ++x) {
+            if (at(x, y) & 0xFF0000) {
                 left = std::min(left, x), right = std::max(right, x + 1);
                 top = std::min(top, y), bottom = std::max(bottom, y + 1);
             }
@@ -145,14 +150,13 @@ void CaptionImage::keep_covered(std::uint32_t const* pixels, int side, int reach
     }
     if (right <= left)
         return;
-    m_offset = CPoint(left - reach, top - reach);
+    m_offset = CPoint(left - reach.x, top - reach.y);
     m_width = right - left;
     m_height = bottom - top;
     m_coverage.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x)
-            m_coverage[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = static_cast<std::uint8_t>(
-                pixels[static_cast<size_t>(top + y) * static_cast<size_t>(side) + static_cast<size_t>(left + x)] >> 16);
+            m_coverage[static_cast<size_t>(y) * static_cast<size_t>(m_width) + static_cast<size_t>(x)] = static_cast<std::uint8_t>(at(left + x, top + y) >> 16);
 }
 
 void CaptionImage::blend_into(PixelArea const& area, CPoint at, CRect const& clip, COLORREF colour)

@@ -42,14 +42,13 @@ public:
 private:
     void draw_coverage();
     void draw_in(HFONT font);
-    void keep_covered(std::uint32_t const* pixels, int side, int reach);
+    void keep_covered(std::uint32_t const* pixels, CSize area, CPoint reach);
 
     std::string m_text;
     LOGFONT m_font {};
     UINT m_align {};
     bool m_made {};
     bool m_drawn {};
-    CSize m_measured; // as GetTextExtent answers
     CSize m_extent;
     // The covered box: its top-left corner relative to the point the text is drawn about.
     CPoint m_offset;

@@ -80,6 +80,8 @@ TEST_F(CaptionImageTest, CaptionBlendedEqualsTextDrawn)
     HFONT const gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     HFONT const bold = make_font(-20, FW_BOLD, 0);
     HFONT const turned = make_font(-14, FW_NORMAL, 900);
+    HFONT const upside_down = make_font(-14, FW_NORMAL, 1800);
+    HFONT const three_quarters = make_font(-14, FW_NORMAL, 2700);
     struct Case {
         char const* name;
         char const* text;
@@ -96,6 +98,8 @@ TEST_F(CaptionImageTest, CaptionBlendedEqualsTextDrawn)
         { "bold, left and top", "100%", bold, TA_LEFT | TA_TOP, CPoint(5, 3), CRect(0, 0, 120, 40), RGB(10, 200, 30) },
         { "partly outside the surface", "Signal Strength", bold, TA_CENTER | TA_BOTTOM, CPoint(10, 12), CRect(-50, -50, 300, 300), RGB(200, 0, 0) },
         { "turned a quarter", "-91 dBm", turned, TA_CENTER | TA_BOTTOM, CPoint(60, 30), CRect(0, 0, 120, 33), RGB(255, 255, 255) },
+        { "turned half", "Link Quality", upside_down, TA_CENTER | TA_BOTTOM, CPoint(60, 10), CRect(0, 0, 120, 40), RGB(0, 0, 90) },
+        { "turned three quarters", "-58 dBm", three_quarters, TA_LEFT | TA_TOP, CPoint(60, 0), CRect(0, 0, 120, 40), RGB(255, 255, 255) },
         { "empty clip", "50%", gui, TA_CENTER | TA_BOTTOM, CPoint(60, 20), CRect(40, 5, 40, 30), RGB(255, 255, 255) },
     };
     for (Case const& c : cases) {
@@ -119,11 +123,13 @@ TEST_F(CaptionImageTest, CaptionBlendedEqualsTextDrawn)
         image.blend_into(pixels_of(static_cast<HBITMAP>(blended.bitmap.m_hObject), CPoint(0, 0)), c.at, c.clip, c.colour);
         EXPECT_EQ(blended.pixels(), drawn.pixels());
 
-        bool const quarter = c.font == turned;
+        bool const quarter = c.font == turned || c.font == three_quarters;
         EXPECT_EQ(image.extent(), quarter ? CSize(measured.cy, measured.cx) : measured);
     }
     DeleteObject(bold);
     DeleteObject(turned);
+    DeleteObject(upside_down);
+    DeleteObject(three_quarters);
 }
 
 // What the image was drawn from is what it holds: another text, font or alignment is not.
