@@ -14,17 +14,17 @@ LOGFONT logfont_of(HFONT font)
     return lf;
 }
 
+// (x + 1 + (x >> 8)) >> 8 is x / 255 for every x below 65536, which the sum stays under.
 std::uint32_t blend_channel(std::uint32_t text, std::uint32_t back, std::uint32_t c)
 {
-    return (text * c + back * (255 - c) + 127) / 255;
+    std::uint32_t const x = text * c + back * (255 - c) + 127;
+    return (x + 1 + (x >> 8)) >> 8;
 }
 
 std::uint32_t blend(std::uint32_t text, std::uint32_t back, std::uint32_t c)
 {
-    std::uint32_t out = 0;
-    for (int shift : { 16, 8, 0 })
-        out |= blend_channel((text >> shift) & 0xFF, (back >> shift) & 0xFF, c) << shift;
-    return out;
+    return blend_channel(text >> 16, (back >> 16) & 0xFF, c) << 16 | blend_channel((text >> 8) & 0xFF, (back >> 8) & 0xFF, c) << 8
+        | blend_channel(text & 0xFF, back & 0xFF, c);
 }
 
 // A top-down 32-bit DIB section of w x h pixels, all black.
