@@ -38,10 +38,7 @@ std::array<RGBQUAD, 256> entries_of(CCeXDib const& image)
 
 void put_palette(CCeXDib& image, std::array<RGBQUAD, 256> const& entries)
 {
-    for (int i = 0; i < 256; ++i) {
-        RGBQUAD const& e = entries[static_cast<size_t>(i)];
-        image.StorePaletteEntry(i, e.rgbRed, e.rgbGreen, e.rgbBlue);
-    }
+    image.StorePalette(entries.data(), static_cast<int>(entries.size()));
 }
 
 // The base palette tinted `colouring` percent towards `colour`, and the hover and highlighted

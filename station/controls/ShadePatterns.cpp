@@ -1,11 +1,7 @@
 #include "station/controls/ShadePatterns.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
-#include <map>
-#include <tuple>
-#include <vector>
 
 namespace station::controls {
 
@@ -37,111 +33,80 @@ private:
 int grain(int g) { return shade_rand() / (32767 / std::max(2 * g, 1)) - g; }
 int cube(int t) { return (t - 127) * (t - 127) * (t - 127) / 16384; }
 
-// A pixel that the second pass of a pattern leaves as the first pass made it.
-constexpr int untouched = INT_MIN;
-
-// The values of one pattern before its grain, row by row from the bottom: what a pattern of
-// one type, size and granularity computes the same for every button. Only the grain, drawn
-// from the shared generator, differs from button to button.
-struct PatternValues {
-    std::vector<int> first; // each pixel's value, the grain added to all
-    std::vector<int> second; // curved sides: a pixel's new value, the grain added again, or untouched
-};
-
 template<typename Value>
-std::vector<int> values_of(int w, int h, Value value)
+void fill_each(Pixels& p, int g, Value value)
 {
-    std::vector<int> out;
-    out.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-    for (int r = 0; r < h; ++r)
-        for (int x = 0; x < w; ++x)
-            out.push_back(value(x, r));
-    return out;
+    for (int r = 0; r < p.h(); ++r)
+        for (int x = 0; x < p.w(); ++x)
+            p.set(x, r, value(x, r) + grain(g));
+}
+
+void diagonal(Pixels& p, int g)
+{
+    int const k = 255 - 2 * g;
+    fill_each(p, g, [&](int x, int r) { return (k / 2) * (p.w() - x) / p.w() + (k / 2) * r / p.h() + g; });
+}
+
+void vertical(Pixels& p, int g)
+{
+    int const k = 255 - 2 * g;
+    fill_each(p, g, [&](int, int r) { return g + r * k / p.h(); });
+}
+
+void horizontal(Pixels& p, int g)
+{
+    int const k = 255 - 2 * g;
+    fill_each(p, g, [&](int x, int) { return g + k * (p.w() - x) / p.w(); });
+}
+
+void horizontal_bump(Pixels& p, int g)
+{
+    fill_each(p, g, [&](int, int r) { return cube(255 * r / p.h()) * (128 - g) / 128 + 128; });
+}
+
+void vertical_bump(Pixels& p, int g)
+{
+    fill_each(p, g, [&](int x, int) { return cube(255 * (p.w() - x) / p.w()) * (128 - g) / 128 + 128; });
+}
+
+void cross_bump(Pixels& p, int g)
+{
+    fill_each(p, g, [&](int x, int r) {
+        int v = (cube(255 * (p.w() - x) / p.w()) + cube(255 * r / p.h())) * (128 - g) / 128 + 128;
+        if (v < g)
+            v = g;
+        if (v > 255 - g)
+            v = 255 - g;
+        return v;
+    });
 }
 
 // The sides bend in along a parabola whose depth is E. A button narrower than 6 pixels (E = 0)
 // or lower than 2 (Q = 0) keeps its plain rows: the bend would divide by zero.
-std::vector<int> curved_sides(int w, int h, int g)
+void curved_sides(Pixels& p, int g)
 {
+    int const w = p.w();
+    int const h = p.h();
     int const e = std::min(w / 6, 16);
     int const q = h * h / 4;
     if (e == 0 || q == 0)
-        return {};
-    return values_of(w, h, [&](int x, int r) {
+        return;
+    for (int r = 0; r < h; ++r) {
         int const y = r - h / 2;
         int const edge = (e * y) * y / q + w / 2 - e;
-        if (edge < x - w / 2)
-            return g + 128 * (w - x) / e;
-        if (edge + x - w / 2 < 0)
-            return (255 - g) - 128 * x / e;
-        return untouched;
-    });
-}
-
-PatternValues values_before_grain(unsigned type, int w, int h, int g)
-{
-    int const k = 255 - 2 * g;
-    switch (type) {
-    case 1:
-        return { values_of(w, h, [&](int x, int r) { return (k / 2) * (w - x) / w + (k / 2) * r / h + g; }), {} };
-    case 2:
-        return { values_of(w, h, [&](int, int r) { return g + r * k / h; }), {} };
-    case 3:
-        return { values_of(w, h, [&](int x, int) { return g + k * (w - x) / w; }), {} };
-    case 4:
-        return { values_of(w, h, [&](int, int r) { return cube(255 * r / h) * (128 - g) / 128 + 128; }), {} };
-    case 5:
-        return { values_of(w, h, [&](int x, int) { return cube(255 * (w - x) / w) * (128 - g) / 128 + 128; }), {} };
-    case 6:
-        return { values_of(w, h, [&](int x, int r) {
-                    int v = (cube(255 * (w - x) / w) + cube(255 * r / h)) * (128 - g) / 128 + 128;
-                    if (v < g)
-                        v = g;
-                    if (v > 255 - g)
-                        v = 255 - g;
-                    return v;
-                }),
-            {} };
-    case 7:
-        return { values_of(w, h, [&](int, int r) { return cube(255 * r / h) * (64 - g) * 2 / 128 + 128; }), curved_sides(w, h, g) };
-    case 8: // the ramp under the strokes
-        return { values_of(w, h, [&](int x, int r) {
-                    int const d = (255 - 2 * g - 40) / 2;
-                    return d * (w - x) / w + d * r / h;
-                }),
-            {} };
-    default:
-        return {};
-    }
-}
-
-// Kept for the program (user-interface thread only, as the generator): a window start shades
-// a hundred buttons in a few sizes.
-PatternValues const& cached_values(unsigned type, int w, int h, int g)
-{
-    static auto* cache = new std::map<std::tuple<unsigned, int, int, int>, PatternValues>;
-    auto const key = std::make_tuple(type, w, h, g);
-    auto it = cache->find(key);
-    if (it == cache->end())
-        it = cache->emplace(key, values_before_grain(type, w, h, g)).first;
-    return it->second;
-}
-
-// Each pixel's value plus its grain, the grain drawn row by row from the bottom; then the
-// second pass's pixels again with a grain of their own.
-void add_grain(Pixels& p, PatternValues const& values, int g)
-{
-    size_t i = 0;
-    for (int r = 0; r < p.h(); ++r)
-        for (int x = 0; x < p.w(); ++x)
-            p.set(x, r, values.first[i++] + grain(g));
-    i = 0;
-    for (int r = 0; r < p.h() && !values.second.empty(); ++r) {
-        for (int x = 0; x < p.w(); ++x, ++i) {
-            if (values.second[i] != untouched)
-                p.set(x, r, values.second[i] + grain(g));
+        for (int x = 0; x < w; ++x) {
+            if (edge < x - w / 2)
+                p.set(x, r, g + 128 * (w - x) / e + grain(g));
+            else if (edge + x - w / 2 < 0)
+                p.set(x, r, (255 - g) - 128 * x / e + grain(g));
         }
     }
+}
+
+void cylinder(Pixels& p, int g)
+{
+    fill_each(p, g, [&](int, int r) { return cube(255 * r / p.h()) * (64 - g) * 2 / 128 + 128; });
+    curved_sides(p, g);
 }
 
 // Random strokes on a cleared image. The divisors are kept at 1 or more so that an image
@@ -170,11 +135,12 @@ void strokes(Pixels& p)
 void stroked_ramp(Pixels& p, int g)
 {
     strokes(p);
-    std::vector<int> const& ramp = cached_values(8, p.w(), p.h(), g).first;
-    size_t i = 0;
+    int const d = (255 - 2 * g - 40) / 2;
     for (int r = 0; r < p.h(); ++r) {
-        for (int x = 0; x < p.w(); ++x)
-            p.set(x, r, p.get(x, r) + ramp[i++] + shade_rand() / (32767 / std::max(2 * g, 1)));
+        for (int x = 0; x < p.w(); ++x) {
+            int const add = d * (p.w() - x) / p.w() + d * r / p.h() + shade_rand() / (32767 / std::max(2 * g, 1));
+            p.set(x, r, p.get(x, r) + add);
+        }
     }
 }
 
@@ -200,13 +166,19 @@ void paint_shade_pattern(CCeXDib& image, unsigned type, int granularity)
     int const g = granularity;
     switch (type) {
     case 1:
+        return diagonal(p, g);
     case 2:
+        return vertical(p, g);
     case 3:
+        return horizontal(p, g);
     case 4:
+        return horizontal_bump(p, g);
     case 5:
+        return vertical_bump(p, g);
     case 6:
+        return cross_bump(p, g);
     case 7:
-        return add_grain(p, cached_values(type, p.w(), p.h(), g), g);
+        return cylinder(p, g);
     case 8:
         return stroked_ramp(p, g);
     default:

@@ -139,8 +139,8 @@ std::vector<COLORREF> palette_of(CCeXDib const& face)
 
 // Buttons shaded alike share their palettes, computed once; the grain is each button's own,
 // so their faces differ. A button shaded from the same point of the generator gets the same
-// faces whether or not its palettes and pattern values were already kept; other system
-// colours or tints give other palettes.
+// faces whether or not its palettes were already kept; other system colours or tints give
+// other palettes.
 TEST_F(ShadeButtonTest, EqualButtonsSharePalettesAndDrawTheirOwnGrain)
 {
     CShadeButtonST a, b, c, d;
@@ -233,10 +233,8 @@ TEST(ShadePatterns, OtherTypesAndGrainAtGranularityZero)
 TEST(ShadePatterns, EachTypeMatchesItsGolden)
 {
     platform::gdi::testing::use_test_drawing(BUTTONS_TEST_FONT);
-    // The second round finds the pattern's values before its grain kept from the first.
-    for (int round = 0; round < 2; ++round)
     for (unsigned type = 1; type <= 8; ++type) {
-        SCOPED_TRACE("round " + std::to_string(round) + ", type " + std::to_string(type));
+        SCOPED_TRACE(type);
         seed_shade_rand(1234);
         CCeXDib image;
         image.AllocateImage(40, 16, 8);
