@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <tuple>
@@ -78,30 +79,85 @@ std::vector<BYTE> transparency_mask(BITMAP const& bm, int height)
     return mask;
 }
 
-// The colour image and mask of one icon file, decoded once. The configuration window asks for
-// the same few icons for many buttons, and decoding a PNG costs far more than copying it
-// (CreateIconIndirect copies both bitmaps, so the cached ones are never handed out). The file's
-// time and size are part of the key, so a rewritten file is decoded again.
-struct DecodedIcon {
-    HBITMAP colour = nullptr;
-    HBITMAP mask = nullptr;
-};
-
-struct IconKey {
+// A file's identity for the decoded-image caches: its path, time and size, so that a
+// rewritten file is decoded again.
+struct FileKey {
     std::string path;
     std::int64_t mtime_ns = 0;
     std::int64_t size = 0;
-    bool operator<(IconKey const& o) const
+    bool operator<(FileKey const& o) const
     {
         return std::tie(path, mtime_ns, size) < std::tie(o.path, o.mtime_ns, o.size);
     }
 };
 
-DecodedIcon decode_icon(std::string const& path)
+std::optional<FileKey> file_key(std::string const& path)
 {
-    HBITMAP const colour = platform::gdi::read_png(path);
-    if (!colour)
-        return {};
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        platform::report_unreadable_file(path, std::strerror(errno));
+        return std::nullopt;
+    }
+    return FileKey { path, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+        static_cast<std::int64_t>(st.st_size) };
+}
+
+// Each image file is decoded once per process: the configuration window loads the same few
+// bitmaps and toolbars for many controls, and decoding a PNG costs far more than copying
+// it. The decoded bitmaps stay in the cache and are never handed out; callers get copies
+// (they delete them, and LR_LOADMAP3DCOLORS changes its copy's pixels).
+HBITMAP decoded_png(std::string const& path)
+{
+    std::optional<FileKey> key = file_key(path);
+    if (!key)
+        return nullptr;
+    static std::mutex mutex;
+    static auto* cache = new std::map<FileKey, HBITMAP>; // kept until the process ends
+    std::lock_guard lock(mutex);
+    auto it = cache->find(*key);
+    if (it != cache->end())
+        return it->second;
+    HBITMAP const decoded = platform::gdi::read_png(path);
+    if (decoded)
+        cache->emplace(std::move(*key), decoded);
+    return decoded;
+}
+
+// A new top-down 32-bit DIB section with the pixels of `source` (one the PNG reader made).
+HBITMAP copy_of(HBITMAP source)
+{
+    BITMAP bm {};
+    if (!source || !GetObject(source, sizeof bm, &bm) || !bm.bmBits || bm.bmBitsPixel != 32)
+        return nullptr;
+    int const height = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP const copy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (copy && bits)
+        std::memcpy(bits, bm.bmBits, static_cast<size_t>(bm.bmWidthBytes) * static_cast<size_t>(height));
+    return copy;
+}
+
+HBITMAP load_png(std::string const& path)
+{
+    return copy_of(decoded_png(path));
+}
+
+// The colour image and mask of one icon file, made once from the decoded image.
+// CreateIconIndirect copies both bitmaps, so the cached ones are never handed out.
+struct DecodedIcon {
+    HBITMAP colour = nullptr;
+    HBITMAP mask = nullptr;
+};
+
+DecodedIcon decode_icon(HBITMAP colour)
+{
     BITMAP bm {};
     GetObject(colour, sizeof bm, &bm);
     int const height = bm.bmHeight < 0 ? -bm.bmHeight : bm.bmHeight;
@@ -111,22 +167,18 @@ DecodedIcon decode_icon(std::string const& path)
 
 DecodedIcon cached_icon(std::string const& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        platform::report_unreadable_file(path, std::strerror(errno));
+    HBITMAP const colour = decoded_png(path);
+    if (!colour)
         return {};
-    }
-    IconKey key { path, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-        static_cast<std::int64_t>(st.st_size) };
     static std::mutex mutex;
-    static auto* cache = new std::map<IconKey, DecodedIcon>; // kept until the process ends
+    static auto* cache = new std::map<HBITMAP, DecodedIcon>; // kept until the process ends
     std::lock_guard lock(mutex);
-    auto it = cache->find(key);
+    auto it = cache->find(colour);
     if (it != cache->end())
         return it->second;
-    DecodedIcon decoded = decode_icon(path);
-    if (decoded.colour && decoded.mask)
-        cache->emplace(std::move(key), decoded);
+    DecodedIcon decoded = decode_icon(colour);
+    if (decoded.mask)
+        cache->emplace(colour, decoded);
     return decoded;
 }
 
@@ -170,14 +222,14 @@ HBITMAP LoadBitmap(HINSTANCE, LPCSTR name)
     ImageResource const* image = resources().bitmap(id_of(name));
     if (!image)
         image = resources().toolbar(id_of(name));
-    return image ? platform::gdi::read_png(image->path) : nullptr;
+    return image ? load_png(image->path) : nullptr;
 }
 
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int, int, UINT flags)
 {
     bool const from_file = (flags & LR_LOADFROMFILE) && !IS_INTRESOURCE(name);
     if (type == IMAGE_BITMAP) {
-        HBITMAP const bitmap = from_file ? platform::gdi::read_png(name) : LoadBitmap(instance, name);
+        HBITMAP const bitmap = from_file ? load_png(name) : LoadBitmap(instance, name);
         if (bitmap && (flags & LR_LOADMAP3DCOLORS))
             map_3d_colours(bitmap);
         return bitmap;

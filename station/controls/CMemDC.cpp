@@ -34,6 +34,24 @@ bool fits(CBitmap const& kept, CDC* dc, CSize size)
     return info.bmWidth == size.cx && info.bmHeight == size.cy && info.bmBitsPixel == dc->GetDeviceCaps(BITSPIXEL);
 }
 
+// A bitmap kept between paints on a 32-bit target is a top-down 32-bit DIB section, so that
+// its owner may also reach its pixels; otherwise it is a bitmap compatible with the target.
+bool make_kept(CBitmap& kept, CDC* dc, CSize size)
+{
+    if (dc->GetDeviceCaps(BITSPIXEL) != 32 || size.cx <= 0 || size.cy <= 0)
+        return kept.CreateCompatibleBitmap(dc, size.cx, size.cy);
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP const section = CreateDIBSection(*dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    return section ? kept.Attach(section) : kept.CreateCompatibleBitmap(dc, size.cx, size.cy);
+}
+
 }
 
 void CMemDC::begin(CBitmap* kept, bool copy_screen)
@@ -43,8 +61,9 @@ void CMemDC::begin(CBitmap* kept, bool copy_screen)
     bool const reuse = kept && fits(*kept, dc, m_rect.Size());
     if (kept && !reuse)
         kept->DeleteObject();
+    bool const made = reuse || (kept ? make_kept(bitmap, dc, m_rect.Size()) : bitmap.CreateCompatibleBitmap(dc, m_rect.Width(), m_rect.Height()));
     // This platform has no printer DCs: every target gets the off-screen bitmap.
-    if (!CreateCompatibleDC(dc) || (!reuse && !bitmap.CreateCompatibleBitmap(dc, m_rect.Width(), m_rect.Height()))) {
+    if (!CreateCompatibleDC(dc) || !made) {
         DeleteDC();
         Attach(*dc);
         return;

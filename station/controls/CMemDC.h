@@ -7,6 +7,8 @@
 // A control that paints many frames of one size may keep the bitmap: it is made again only
 // when the rectangle's size or the target's colour depth changed. The caller then draws every
 // pixel of the rectangle each time (or asks for "copy screen"), as the last frame stays in it.
+// On a 32-bit target the kept bitmap is a top-down 32-bit DIB section, whose pixels the owner
+// may change directly between its drawing calls.
 #pragma once
 
 #include "platform/framework/Afx.h"

@@ -173,7 +173,9 @@ void CProgress::Draw(CDC* dc, CRect const& rect)
             memory.FillRect(&rect, m_pbrBk);
         else if (m_clrBk != CLR_INVALID)
             memory.FillSolidRect(&rect, m_clrBk);
-        DrawInfo info { &memory, GetStyle(), rect, m_nPos, m_nLower, m_nUpper };
+        DrawInfo info { &memory, GetStyle(), rect, m_nPos, m_nLower, m_nUpper, {} };
+        if (memory.is_memory())
+            info.pixels = station::controls::pixels_of(static_cast<HBITMAP>(m_offscreen.m_hObject), rect.TopLeft());
         info.bar.left += m_rcBorders.left, info.bar.top += m_rcBorders.top;
         info.bar.right -= m_rcBorders.right, info.bar.bottom -= m_rcBorders.bottom;
         CRect filled(info.bar.left, info.bar.top, info.bar.left, info.bar.top);
@@ -278,46 +280,59 @@ CPoint caption_anchor(CRect const& area, CSize size, DWORD style)
 
 }
 
-void CProgress::PaintCaption(DrawInfo const& info, CRect const& whole, CRect const& filled)
+CString CProgress::caption_text(DrawInfo const& info)
 {
     DWORD const kind = info.style & PBS_SHOW_TEXTONLY;
     if (!kind)
-        return;
+        return CString();
     CString format = m_strFormat;
     if (format.IsEmpty() && kind == PBS_SHOW_PERCENT)
         format = "%d%%";
     else if (format.IsEmpty() && kind == PBS_SHOW_POSITION)
         format = "%d";
-    CString const text = BuildCaption(format, info, GetCaptionValue(info));
+    return BuildCaption(format, info, GetCaptionValue(info));
+}
+
+// The caption is drawn once into a coverage image and blended in each frame after, as long as
+// its text and font stay; without reachable pixels it goes through the DC.
+void CProgress::PaintCaption(DrawInfo const& info, CRect const& whole, CRect const& filled)
+{
+    CString const text = caption_text(info);
     if (text.IsEmpty())
         return;
-
-    CDC* dc = info.dc;
-    HFONT const font = m_hFont ? m_hFont : static_cast<HFONT>(GetCurrentObject(*dc, OBJ_FONT));
-    CSelFont select_font(dc, font);
-    CSelBkMode select_mode(dc, TRANSPARENT);
-    CSelTextAlign select_align(dc, TA_CENTER | TA_BOTTOM);
-    CSize size = dc->GetTextExtent(text);
-    // A font turned by 90 or 270 degrees runs the text along the other axis.
-    int const angle = ((select_font.font().GetEscapement() / 10) % 360 + 360) % 360;
-    if (angle == 90 || angle == 270)
-        std::swap(size.cx, size.cy);
+    HFONT const font = m_hFont ? m_hFont : static_cast<HFONT>(GetCurrentObject(*info.dc, OBJ_FONT));
+    UINT const align = TA_CENTER | TA_BOTTOM;
+    if (!m_caption.holds(text.str(), font, align))
+        m_caption.make(text.str(), font, align);
+    CSize const size = m_caption.extent();
 
     bool const vertical = (info.style & PBS_VERTICAL) != 0;
     int const filled_length = vertical ? filled.Height() : filled.Width();
     int const text_length = vertical ? size.cy : size.cx;
-    CSelTextColor select_colour(dc, m_clrTextOnBar);
     if ((info.style & PBS_TEXT_IN_BAR) && filled_length >= text_length) {
-        PaintCaptionClipped(info, whole, text, caption_anchor(filled, size, info.style));
+        draw_caption(info, whole, text, caption_anchor(filled, size, info.style), m_clrTextOnBar, font);
         return;
     }
     CPoint const origin = caption_anchor(whole, size, info.style);
-    select_colour.Select(m_clrTextOnBk);
-    PaintCaptionClipped(info, whole, text, origin);
-    if (m_clrTextOnBar != m_clrTextOnBk) {
-        select_colour.Select(m_clrTextOnBar);
-        PaintCaptionClipped(info, filled, text, origin);
+    draw_caption(info, whole, text, origin, m_clrTextOnBk, font);
+    if (m_clrTextOnBar != m_clrTextOnBk)
+        draw_caption(info, filled, text, origin, m_clrTextOnBar, font);
+}
+
+void CProgress::draw_caption(DrawInfo const& info, CRect const& band, CString const& text, CPoint origin, COLORREF colour, HFONT font)
+{
+    if (band.IsRectEmpty())
+        return;
+    // A colour with flags (a palette entry or index) is resolved by the DC.
+    if (info.pixels.bits && (colour >> 24) == 0) {
+        m_caption.blend_into(info.pixels, origin, band, colour);
+        return;
     }
+    CSelFont select_font(info.dc, font);
+    CSelBkMode select_mode(info.dc, TRANSPARENT);
+    CSelTextAlign select_align(info.dc, TA_CENTER | TA_BOTTOM);
+    CSelTextColor select_colour(info.dc, colour);
+    PaintCaptionClipped(info, band, text, origin);
 }
 
 void CProgress::PaintCaptionClipped(DrawInfo const& info, CRect const& band, CString const& text, CPoint origin)

@@ -9,6 +9,7 @@
 // The framework first: when it brings the bar messages itself, theirs is the one definition.
 #include "station/controls/CGradient.h"
 #include "platform/controls/BarMessages.h"
+#include "station/controls/CaptionImage.h"
 
 // Style bits of a progress bar (the window style of a CProgressCtrlX).
 constexpr DWORD PBS_CAPTION_LEFT = 0x10;
@@ -33,6 +34,8 @@ public:
         int position {};
         int lower {};
         int upper {};
+        // The pixels `dc` draws into, when they can be reached (no bits: through the DC only).
+        station::controls::PixelArea pixels;
     };
 
     CProgress();
@@ -91,6 +94,8 @@ protected:
     int apply_position(int position);
     // Filled length of `value` on a bar of `length` pixels (0 for an empty range).
     int bar_offset(int value, int length) const;
+    CString caption_text(DrawInfo const& info);
+    void draw_caption(DrawInfo const& info, CRect const& band, CString const& text, CPoint origin, COLORREF colour, HFONT font);
 
     CBrush* m_pbrBar {};
     COLORREF m_clrBk;
@@ -111,4 +116,6 @@ protected:
     int m_nGradientShift {};
     // The off-screen bitmap of the last paint; every paint covers it whole.
     CBitmap m_offscreen;
+    // The last caption drawn, kept for the next frames while its text and font stay.
+    station::controls::CaptionImage m_caption;
 };

@@ -52,7 +52,7 @@ void CProgressCtrlX::AfterPosChange(int)
 {
     if (!m_hTip || !::IsWindow(m_hTip))
         return;
-    DrawInfo const info { nullptr, GetStyle(), CRect(), m_nPos, m_nLower, m_nUpper };
+    DrawInfo const info { nullptr, GetStyle(), CRect(), m_nPos, m_nLower, m_nUpper, {} };
     CString const text = BuildCaption(m_strTipFormat, info, GetCaptionValue(info));
     if (!text.IsEmpty())
         ::SetWindowText(m_hTip, text);

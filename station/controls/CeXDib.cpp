@@ -118,6 +118,14 @@ void CCeXDib::StorePaletteEntry(int index, BYTE red, BYTE green, BYTE blue)
     entries[slot] = RGBQUAD { blue, green, red, 0 };
 }
 
+void CCeXDib::StorePalette(RGBQUAD const* entries, int count)
+{
+    RGBQUAD* const to = palette();
+    if (!to || !entries || count <= 0)
+        return;
+    std::memcpy(to, entries, sizeof(RGBQUAD) * static_cast<size_t>(std::min(count, static_cast<int>(m_palette_entries))));
+}
+
 void CCeXDib::TintPalette(COLORREF colour, int percent)
 {
     RGBQUAD* entries = palette();

@@ -31,6 +31,8 @@ public:
     // written).
     void CopyFrom(CCeXDib const& source);
 
+    // Sets the first `count` palette entries (no more than the palette holds) in one copy.
+    void StorePalette(RGBQUAD const* entries, int count);
     void StorePaletteEntry(int index, BYTE red, BYTE green, BYTE blue);
     // Mixes every palette entry with `colour`: `percent` (at most 100) of the colour.
     void TintPalette(COLORREF colour, int percent);

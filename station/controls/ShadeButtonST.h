@@ -11,6 +11,17 @@
 #include "station/controls/ButtonST.h"
 #include "station/controls/CeXDib.h"
 
+#include <array>
+#include <memory>
+
+// The palettes of the three faces. Buttons shaded with the same colours (and the same system
+// colours) share one set: it holds nothing random.
+struct ShadePalettes {
+    std::array<RGBQUAD, 256> normal {};
+    std::array<RGBQUAD, 256> hover {};
+    std::array<RGBQUAD, 256> highlighted {};
+};
+
 class CShadeButtonST : public CButtonST {
 public:
     CShadeButtonST();
@@ -25,6 +36,7 @@ public:
     CCeXDib const& normal_face() const { return m_normal; }
     CCeXDib const& hover_face() const { return m_hover; }
     CCeXDib const& highlighted_face() const { return m_highlighted; }
+    std::shared_ptr<ShadePalettes const> const& palettes() const { return m_palettes; }
 
     // Stored by the main window on its page buttons; the button never reads it.
     int m_nKind;
@@ -34,8 +46,7 @@ protected:
     void PaintButtonFrame(CDC* dc, CRect const& rect) override;
 
 private:
-    void build_base_palette();
-
+    std::shared_ptr<ShadePalettes const> m_palettes;
     CCeXDib m_normal;
     CCeXDib m_hover;
     CCeXDib m_highlighted;

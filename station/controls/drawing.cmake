@@ -4,6 +4,7 @@
 add_library(station_controls_drawing STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CDornoStaticHistogram.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CGradient.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CaptionImage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CMemDC.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CMyFont.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CProgress.cpp
@@ -23,6 +24,7 @@ endif()
 
 zorvel_add_test(NAME station_controls_drawing_tests
     SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/tests/CaptionImage_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/CGradient_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/CMemDC_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/tests/CSelect_test.cpp
@@ -32,7 +34,8 @@ zorvel_add_test(NAME station_controls_drawing_tests
     LIBS station_controls_drawing)
 target_compile_definitions(station_controls_drawing_tests PRIVATE
     DRAWING_TEST_FONT="${CMAKE_SOURCE_DIR}/platform/gdi/tests/DejaVuSans.ttf"
-    STATION_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources/station")
+    STATION_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources/station"
+    DRAWING_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/tests/goldens")
 
 # The menu path of the owner-drawn button, which attaches a UxMenu.
 if(TARGET station_controls_buttons AND TARGET platform_controls)

@@ -3,6 +3,7 @@
 
 #include "platform/display/WindowTreeDump.h"
 #include "platform/framework/DialogManager.h"
+#include "platform/gdi/Png.h"
 #include "platform/system/DebugOutput.h"
 #include "platform/system/Kernel.h"
 #include "platform/system/Shell.h"
@@ -347,6 +348,89 @@ TEST_F(WndTest, ResourcesLoadByIdAndReportMissingOnes)
     platform::framework::ResourceSet broken;
     broken.parse("dialog 1 0 0 10\nbogus\nmenu 5\n  item x \"y\"\n", ".", "broken.res");
     EXPECT_EQ(broken.errors().size(), 4u);
+}
+
+namespace {
+
+// Writes a w x 1 PNG whose pixels are `colours`.
+void write_strip(std::filesystem::path const& path, std::vector<COLORREF> const& colours)
+{
+    HDC const screen = GetDC(nullptr);
+    HDC const dc = CreateCompatibleDC(screen);
+    HBITMAP const bitmap = CreateCompatibleBitmap(screen, static_cast<int>(colours.size()), 1);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ const old = SelectObject(dc, bitmap);
+    for (size_t x = 0; x < colours.size(); ++x)
+        SetPixel(dc, static_cast<int>(x), 0, colours[x]);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ASSERT_TRUE(platform::gdi::write_png(bitmap, path.string()));
+    DeleteObject(bitmap);
+}
+
+std::vector<COLORREF> strip_of(HBITMAP bitmap)
+{
+    BITMAP bm {};
+    GetObject(bitmap, sizeof bm, &bm);
+    HDC const dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ const old = SelectObject(dc, bitmap);
+    std::vector<COLORREF> out;
+    for (int x = 0; x < bm.bmWidth; ++x)
+        out.push_back(GetPixel(dc, x, 0));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return out;
+}
+
+HBITMAP load_file(std::filesystem::path const& path, UINT flags = 0)
+{
+    return static_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | flags));
+}
+
+}
+
+// An image file is decoded once while it stays the same file (path, time, size): each load
+// gets a bitmap of its own, which its caller may change or delete without touching the
+// others, and a file rewritten since is decoded again.
+TEST_F(WndTest, ImageFilesDecodeOnceAndEachLoadGetsItsOwnCopy)
+{
+    namespace fs = std::filesystem;
+    fs::path const dir = fs::temp_directory_path() / ("png_once_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::path const file = dir / "strip.png";
+    std::vector<COLORREF> const greys { RGB(0, 0, 0), RGB(128, 128, 128), RGB(192, 192, 192), RGB(255, 255, 255) };
+    write_strip(file, greys);
+
+    HBITMAP const first = load_file(file);
+    HBITMAP const mapped = load_file(file, LR_LOADMAP3DCOLORS);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_NE(first, mapped);
+    EXPECT_EQ(strip_of(first), greys);
+    EXPECT_EQ(strip_of(mapped), (std::vector<COLORREF> { GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNSHADOW),
+                                    GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNHIGHLIGHT) }));
+    DeleteObject(first);
+
+    // The same bytes' length and time over garbage: still the same file, so not read again.
+    auto const size = fs::file_size(file);
+    auto const time = fs::last_write_time(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(size, 'x');
+    fs::last_write_time(file, time);
+    HBITMAP const again = load_file(file);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(strip_of(again), greys);
+    DeleteObject(again);
+    DeleteObject(mapped);
+
+    // Rewritten with other pixels: read again.
+    std::vector<COLORREF> const colours { RGB(10, 20, 30), RGB(40, 50, 60) };
+    write_strip(file, colours);
+    fs::last_write_time(file, time + std::chrono::seconds(1));
+    HBITMAP const rewritten = load_file(file);
+    ASSERT_NE(rewritten, nullptr);
+    EXPECT_EQ(strip_of(rewritten), colours);
+    DeleteObject(rewritten);
+    fs::remove_all(dir);
 }
 
 TEST_F(WndTest, ResourceFilesIncludeOthersRelativeToThemselves)

@@ -2,6 +2,7 @@
 #include "station/controls/UxMenu.h"
 
 #include "DrawingFixture.h"
+#include "platform/user/InputDriver.h"
 
 #include <vector>
 
@@ -120,6 +121,34 @@ TEST_F(ButtonMenuTest, ClosingProgramStopsAfterTheMenu)
         menu.choose(MSCHAP);
     });
     click();
+    EXPECT_TRUE(commands().empty());
+}
+
+// What a user sees of an opened drop menu, the first item selected by the Down key: its image
+// over the shadowed copy, the faded copies beside the items not selected, in the flat look.
+TEST_F(ButtonMenuTest, OpenedMenuShowsTheImagesAndTheirCopies)
+{
+    attach();
+    HWND menu_window = nullptr;
+    bool looked = false;
+    bool matched = false;
+    platform::commctrl::set_menu_hook([&](platform::commctrl::OpenMenu& menu) {
+        menu_window = menu.window();
+        platform::user::input::tap_key(VK_DOWN);
+    });
+    // The menu loop runs out of messages once it has read the key and painted: what the user
+    // sees then is compared, and Escape closes the menu.
+    platform::user::set_idle_handler([&] {
+        if (!menu_window || looked)
+            return;
+        looked = true;
+        matched = platform::gdi::testing::matches_golden(menu_window, DRAWING_GOLDEN_DIR "/drop_menu_selected.png");
+        platform::user::input::tap_key(VK_ESCAPE);
+    });
+    click();
+    platform::user::set_idle_handler(nullptr);
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(matched);
     EXPECT_TRUE(commands().empty());
 }
 

@@ -2,7 +2,9 @@
 
 #include "DrawingFixture.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -208,7 +210,7 @@ TEST_F(ProgressTest, EqualBoundsDrawAnEmptyBarAndZeroPercent)
     p.SetRange(5, 5);
     p.SetPos(5);
     p.ModifyStyle(0xFFFFFFFF, PBS_SHOW_PERCENT);
-    CProgress::DrawInfo info { nullptr, p.GetStyle(), CRect(), p.GetPos(), 5, 5 };
+    CProgress::DrawInfo info { nullptr, p.GetStyle(), CRect(), p.GetPos(), 5, 5, {} };
     EXPECT_EQ(p.GetCaptionValue(info), 0);
     Canvas canvas(40, 10);
     p.Draw(&canvas.dc, CRect(0, 0, 40, 10));
@@ -304,44 +306,79 @@ TEST_F(ProgressTest, WindowPaintsThroughItsOwnDrawing)
     EXPECT_EQ(pixel(bar.m_hWnd, 30, 10), green);
 }
 
-// A bar painting frame after frame (its off-screen bitmap kept, its bands laid out once) gives
-// the pixels a bar painting its first frame gives: over the positions at the band edges of a
-// four-colour bar, every shift of the animation, both caption kinds and a change of size.
+namespace {
+
+// Draws its caption with TextOut through the DC at every frame, as a bar whose pixels
+// cannot be reached does.
+class CaptionThroughTheDc : public CProgress {
+public:
+    void PaintCaption(DrawInfo const& info, CRect const& whole, CRect const& filled) override
+    {
+        DrawInfo through = info;
+        through.pixels = {};
+        CProgress::PaintCaption(through, whole, filled);
+    }
+};
+
+// The pixels of a canvas, read in one go.
+std::vector<COLORREF> canvas_pixels(Canvas const& canvas, int width, int height)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<COLORREF> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+    GetDIBits(canvas.dc, static_cast<HBITMAP>(canvas.bitmap.m_hObject), 0, static_cast<UINT>(height), out.data(), &info, DIB_RGB_COLORS);
+    return out;
+}
+
+}
+
+// A bar painting frame after frame (its off-screen bitmap, its bands and its caption kept)
+// gives the pixels of a bar painting its first frame with its caption drawn as text: over the
+// positions at the band edges of a four-colour bar, every shift of the animation, both
+// caption kinds, a font changed between positions and a change of size.
 TEST_F(ProgressTest, EveryFrameEqualsAFirstFrame)
 {
-    auto const set_up = [](CProgress& p, DWORD caption, int position, int shift) {
+    LOGFONT log {};
+    log.lfHeight = -15;
+    log.lfWeight = FW_BOLD;
+    std::strcpy(log.lfFaceName, "Tahoma");
+    HFONT const bold = CreateFontIndirect(&log);
+    HFONT const gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    auto const set_up = [](CProgress& p, DWORD caption, int position, int shift, HFONT font) {
         p.SetColors(4, RGB(200, 0, 0), RGB(220, 200, 0), RGB(0, 180, 0), RGB(0, 60, 200));
         p.SetBkColor(RGB(40, 40, 40));
         p.SetTextColor(RGB(255, 255, 255), RGB(250, 250, 0));
-        p.SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        p.SetFont(font);
         p.SetCaptionFormat(caption == PBS_SHOW_TEXTONLY ? CString("-58 dBm") : CString("%d%%"), caption);
         p.ModifyStyle(PBS_SHOW_TEXTONLY, caption);
         p.SetPos(position);
         p.set_gradient_shift(shift);
     };
-    auto const pixels = [](Canvas const& canvas, int width, int height) {
-        std::vector<COLORREF> out;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                out.push_back(canvas.at(x, y));
-        return out;
-    };
     CProgress steady;
     for (CSize size : { CSize(60, 9), CSize(101, 14) }) {
+        // Each frame covers the whole canvas (the background is a solid colour).
+        Canvas a(size.cx, size.cy), b(size.cx, size.cy);
         for (DWORD caption : { DWORD(PBS_SHOW_PERCENT), DWORD(PBS_SHOW_TEXTONLY) }) {
+            int round = 0;
             for (int position : { 0, 34, 35, 69, 70, 100, 101 }) {
-                for (int shift = 0; shift < 100; shift += 7) {
+                HFONT const font = round++ % 2 ? bold : gui;
+                for (int shift = 0; shift < 100; ++shift) {
                     SCOPED_TRACE(std::to_string(size.cx) + " wide, caption " + std::to_string(caption) + ", position "
                         + std::to_string(position) + ", shift " + std::to_string(shift));
-                    set_up(steady, caption, position, shift);
-                    CProgress first;
-                    set_up(first, caption, position, shift);
-                    Canvas a(size.cx, size.cy), b(size.cx, size.cy);
+                    set_up(steady, caption, position, shift, font);
+                    CaptionThroughTheDc first;
+                    set_up(first, caption, position, shift, font);
                     steady.Draw(&a.dc, CRect(0, 0, size.cx, size.cy));
                     first.Draw(&b.dc, CRect(0, 0, size.cx, size.cy));
-                    ASSERT_EQ(pixels(a, size.cx, size.cy), pixels(b, size.cx, size.cy));
+                    ASSERT_EQ(canvas_pixels(a, size.cx, size.cy), canvas_pixels(b, size.cx, size.cy));
                 }
             }
         }
     }
+    DeleteObject(bold);
 }

@@ -4,6 +4,7 @@
 #include "station/controls/ShadePatterns.h"
 
 #include <string>
+#include <vector>
 
 using platform::user::input::move_mouse;
 using platform::user::input::MouseButton;
@@ -113,6 +114,68 @@ TEST_F(ShadeButtonTest, FaceChosenPerStateWithThePageButtonColours)
     pump();
     EXPECT_LT(GetRValue(pixel(hwnd, 40, 23)), GetRValue(pixel(hwnd, 40, 0)));
     EXPECT_NE(pixel(hwnd, 0, 0), RGB(255, 255, 255));
+}
+
+namespace {
+
+std::vector<BYTE> face_pixels(CCeXDib const& face)
+{
+    std::vector<BYTE> out;
+    for (int r = 0; r < face.height(); ++r)
+        for (int x = 0; x < face.width(); ++x)
+            out.push_back(face.row_pixel(x, r));
+    return out;
+}
+
+std::vector<COLORREF> palette_of(CCeXDib const& face)
+{
+    std::vector<COLORREF> out;
+    for (int i = 0; i < 256; ++i)
+        out.push_back(colour_of(face.palette_entry(i)));
+    return out;
+}
+
+}
+
+// Buttons shaded alike share their palettes, computed once; the grain is each button's own,
+// so their faces differ. A button shaded from the same point of the generator gets the same
+// faces whether or not its palettes were already kept; other system colours or tints give
+// other palettes.
+TEST_F(ShadeButtonTest, EqualButtonsSharePalettesAndDrawTheirOwnGrain)
+{
+    CShadeButtonST a, b, c, d;
+    shaded(a, { 10, 10, 90, 34 });
+    shaded(b, { 10, 40, 90, 64 });
+    shaded(c, { 10, 70, 90, 94 });
+    shaded(d, { 10, 100, 90, 124 });
+    for (UINT type = 1; type <= 8; ++type) {
+        SCOPED_TRACE(type);
+        seed_shade_rand(99);
+        a.ConfigureShading(type, 8, 40, 5, RGB(7, 8, 9), RGB(180, 180, 180), RGB(255, 0, 0));
+        b.ConfigureShading(type, 8, 40, 5, RGB(7, 8, 9), RGB(180, 180, 180), RGB(255, 0, 0));
+        EXPECT_EQ(a.palettes(), b.palettes());
+        EXPECT_NE(face_pixels(a.normal_face()), face_pixels(b.normal_face()));
+        EXPECT_EQ(palette_of(a.hover_face()), palette_of(b.hover_face()));
+
+        seed_shade_rand(99);
+        c.ConfigureShading(type, 8, 40, 5, RGB(7, 8, 9), RGB(180, 180, 180), RGB(255, 0, 0));
+        EXPECT_EQ(face_pixels(c.normal_face()), face_pixels(a.normal_face()));
+        EXPECT_EQ(face_pixels(c.hover_face()), face_pixels(a.hover_face()));
+        EXPECT_EQ(palette_of(c.highlighted_face()), palette_of(a.highlighted_face()));
+
+        d.ConfigureShading(type, 8, 40, 5, RGB(7, 8, 9), RGB(180, 180, 180), RGB(0, 255, 0));
+        EXPECT_NE(d.palettes(), a.palettes());
+        EXPECT_NE(palette_of(d.highlighted_face()), palette_of(a.highlighted_face()));
+        EXPECT_EQ(palette_of(d.hover_face()), palette_of(a.hover_face()));
+    }
+    INT const shadow = COLOR_BTNSHADOW;
+    COLORREF const darker = RGB(100, 100, 100);
+    COLORREF const was = GetSysColor(COLOR_BTNSHADOW);
+    SetSysColors(1, &shadow, &darker);
+    d.ConfigureShading(2, 8, 40, 5, RGB(7, 8, 9), RGB(180, 180, 180), RGB(255, 0, 0));
+    EXPECT_NE(d.palettes(), a.palettes());
+    EXPECT_EQ(colour_of(d.normal_face().palette_entry(0)), RGB(95, 95, 95)); // 100 x 95 / 100, and 9 x 5 / 100 = 0
+    SetSysColors(1, &shadow, &was);
 }
 
 TEST_F(ShadeButtonTest, NoFaceUntilConfigured)
