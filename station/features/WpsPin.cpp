@@ -200,7 +200,7 @@ WepKeyForms MakeWepKeyForms(std::string_view key)
         forms.hex.clear();
         for (unsigned char c : key) {
             char pair[3] {};
-            std::snprintf(pair, sizeof pair, "%02X", c);
+            std::snprintf(pair, sizeof pair, "%02x", c);
             forms.hex += pair;
         }
         forms.length = int(key.size()) * 2;

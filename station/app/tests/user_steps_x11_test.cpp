@@ -250,22 +250,12 @@ std::string language_text(std::string const& key)
 
 }
 
-namespace {
-
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}
-
 // The WPS profile dialog shows each credential a push-button run brings as the access point
 // keeps it: the printer room's access point set up one way after another, its button pressed,
-// the run's credential detailed. Key length, key index, the key material (hexadecimal digits
-// compared whatever their case) and the ASCII Format box, which only a WEP key typed as 5 or 13
-// characters offers; an open credential after a WEP one shows no key and no index.
+// the run's credential detailed. Key length, key index, the key material (a WEP key of 5 or 13
+// characters as two lower-case hexadecimal digits per character, a key of digits as it was
+// set) and the ASCII Format box, which only a WEP key of 5 or 13 characters offers; an open
+// credential after a WEP one shows no key and no index.
 TEST_F(UserStepsOnX11, TheWpsProfileDialogShowsEachPushButtonCredentialsKey)
 {
     struct Case {
@@ -281,7 +271,7 @@ TEST_F(UserStepsOnX11, TheWpsProfileDialogShowsEachPushButtonCredentialsKey)
         { "WPA2-PSK", "security=wpa2-psk cipher=aes 'key=correct horse'", "13", "Key#1", "correct horse", false },
         { "WEP of 5 characters", "security=wep cipher=wep wep_auth=open key=abcde", "10", "Key#1", "6162636465", true },
         { "WEP of 13 characters", "security=wep cipher=wep wep_auth=open key=abcdefghijklm", "26", "Key#1",
-            "6162636465666768696A6B6C6D", true },
+            "6162636465666768696a6b6c6d", true },
         { "WEP of 10 digits", "security=wep cipher=wep wep_auth=open key=0123456789", "10", "Key#1", "0123456789", false },
         { "WEP of 26 digits", "security=wep cipher=wep wep_auth=open key=00112233445566778899AABBCC", "26", "Key#1",
             "00112233445566778899AABBCC", false },
@@ -310,9 +300,7 @@ TEST_F(UserStepsOnX11, TheWpsProfileDialogShowsEachPushButtonCredentialsKey)
             EXPECT_EQ(text_of(detail, CPageWPSProfile::IDC_SSID), "Printer Room");
             EXPECT_EQ(text_of(detail, CPageWPSProfile::IDC_KEY_LENGTH_TEXT), c.length);
             EXPECT_EQ(text_of(detail, CPageWPSProfile::IDC_KEY_INDEX_TEXT), c.index);
-            std::string const material = text_of(detail, CPageWPSProfile::IDC_KEY);
-            bool const wep = std::string(c.setting).find("cipher=wep") != std::string::npos;
-            EXPECT_EQ(wep ? upper(material) : material, c.material);
+            EXPECT_EQ(text_of(detail, CPageWPSProfile::IDC_KEY), c.material);
             EXPECT_EQ(::IsWindowVisible(::GetDlgItem(detail, CPageWPSProfile::IDC_ASCII)) != FALSE, c.ascii_box);
             ASSERT_NO_FATAL_FAILURE(press(*window.m_pPageWPSProfile, CPageWPSProfile::IDC_CANCEL));
         }

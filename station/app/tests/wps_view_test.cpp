@@ -59,7 +59,7 @@ TEST_F(WpsViewRun, EachCredentialShowsItsOwnKey)
         { "open", credential(1, 1, ""), "0", "", "", false },
         { "WPA2-PSK", credential(32, 8, "correct horse"), "13", "Key#1", "correct horse", false },
         { "WEP of 5 characters", credential(1, 2, "abcde", 1), "10", "Key#2", "6162636465", true },
-        { "WEP of 13 characters", credential(1, 2, "abcdefghijklm"), "26", "Key#1", "6162636465666768696A6B6C6D", true },
+        { "WEP of 13 characters", credential(1, 2, "abcdefghijklm"), "26", "Key#1", "6162636465666768696a6b6c6d", true },
         { "WEP of 10 digits", credential(1, 2, "0123456789", 2), "10", "Key#3", "0123456789", false },
         { "WEP of 26 digits", credential(1, 2, "00112233445566778899AABBCC"), "26", "Key#1", "00112233445566778899AABBCC",
             false },

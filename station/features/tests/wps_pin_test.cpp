@@ -166,9 +166,9 @@ TEST(WpsPin, WepKeyForms)
     EXPECT_EQ(ascii5.ascii, "abcde");
     EXPECT_EQ(ascii5.length, 10);
     EXPECT_TRUE(ascii5.ascii_available);
-    // Bytes below 0x10 and above 0x7F give two digits each.
+    // Each character gives two lower-case digits, bytes below 0x10 and above 0x7F too.
     WepKeyForms const odd = MakeWepKeyForms(std::string("\x0A" "bcd\xE9", 5));
-    EXPECT_EQ(odd.hex, "0A626364E9");
+    EXPECT_EQ(odd.hex, "0a626364e9");
     WepKeyForms const hex10 = MakeWepKeyForms("6162636465");
     EXPECT_EQ(hex10.ascii, "abcde");
     EXPECT_EQ(hex10.length, 10);
