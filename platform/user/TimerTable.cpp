@@ -62,7 +62,7 @@ std::optional<MSG> TimerTable::take_due(HWND filter, bool remove)
         return std::nullopt;
     MSG msg { best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), static_cast<DWORD>(now), {} };
     if (remove)
-        best->due = now + best->period;
+        best->due = rearmed(*best, now);
     return msg;
 }
 
@@ -76,15 +76,36 @@ std::optional<std::uint64_t> TimerTable::next_due() const
     return earliest;
 }
 
+std::uint64_t TimerTable::rearmed(Timer const& t, std::uint64_t now)
+{
+    // Taken a little after the whole second it woke for (the thread runs a moment after its
+    // wake-up, and earlier handlers take their time), the timer counts from that second, or
+    // its next wake-up would round up to the second after.
+    std::uint64_t const second = now / kSecondMs * kSecondMs;
+    if (t.period % kSecondMs == 0 && now - second < kCoalesceMs && !clock().is_manual())
+        return second + t.period;
+    return now + t.period;
+}
+
+std::uint64_t TimerTable::wake_for(Timer const& t)
+{
+    if (t.period % kSecondMs != 0)
+        return t.due;
+    return (t.due + kSecondMs - 1) / kSecondMs * kSecondMs;
+}
+
 std::optional<std::uint64_t> TimerTable::wake_time() const
 {
-    auto earliest = next_due();
-    if (!earliest || clock().is_manual())
-        return earliest;
-    std::uint64_t wake = *earliest;
+    if (m_timers.empty() || clock().is_manual())
+        return next_due();
+    std::uint64_t earliest = wake_for(m_timers.front());
+    for (auto const& t : m_timers)
+        earliest = std::min(earliest, wake_for(t));
+    std::uint64_t wake = earliest;
     for (auto const& t : m_timers) {
-        if (t.due > wake && t.due <= *earliest + kCoalesceMs)
-            wake = t.due;
+        std::uint64_t const at = wake_for(t);
+        if (at > wake && at <= earliest + kCoalesceMs)
+            wake = at;
     }
     return wake;
 }

@@ -20,7 +20,8 @@ public:
     void clear() { m_timers.clear(); }
 
     // The due timer that has waited longest, as a WM_TIMER message; with `remove`, its next
-    // due time is set from now.
+    // due time is set from now (a whole-second timer's from the second it woke for: see
+    // wake_time).
     std::optional<MSG> take_due(HWND filter, bool remove);
     // The earliest due time, if any timer is armed.
     std::optional<std::uint64_t> next_due() const;
@@ -28,9 +29,16 @@ public:
     // within kCoalesceMs of the earliest are served by one wake-up at the last of them (a
     // timer runs at most that late, as on a system whose timers expire on its clock tick);
     // several windows animating on one period then cost one wake-up per period, not one
-    // each. The manual clock of tests wakes at the earliest, exactly.
+    // each. A timer whose period is a whole number of seconds wakes the thread at the clock's
+    // next whole second (kSecondMs) at or after its due time, as a system rounds its long
+    // timers: its first tick may come up to a second late; taken within kCoalesceMs of that
+    // second, it counts its next period from the second, so it keeps its period and shares
+    // the wake-up with every other such timer (a program polling once a second on several
+    // timers wakes once a second, not once per timer). Any wake-up serves every timer due
+    // by then. The manual clock of tests wakes at the earliest, exactly.
     std::optional<std::uint64_t> wake_time() const;
     static constexpr std::uint64_t kCoalesceMs = 16;
+    static constexpr std::uint64_t kSecondMs = 1000;
     size_t size() const { return m_timers.size(); }
     // The period of (hwnd, id) while it is armed.
     std::optional<UINT> period_of(HWND hwnd, UINT_PTR id) const;
@@ -44,6 +52,8 @@ private:
         std::uint64_t due;
         std::uint64_t sequence;
     };
+    static std::uint64_t wake_for(Timer const& t);
+    static std::uint64_t rearmed(Timer const& t, std::uint64_t now);
     std::vector<Timer> m_timers;
     std::uint64_t m_sequence {};
     UINT_PTR m_next_thread_timer_id { 0x7FFF };
