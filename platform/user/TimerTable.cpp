@@ -4,6 +4,7 @@
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform::user {
 
@@ -79,33 +80,43 @@ std::optional<std::uint64_t> TimerTable::next_due() const
 std::uint64_t TimerTable::rearmed(Timer const& t, std::uint64_t now)
 {
     // Taken a little after the whole second it woke for (the thread runs a moment after its
-    // wake-up, and earlier handlers take their time), the timer counts from that second, or
-    // its next wake-up would round up to the second after.
+    // wake-up, earlier handlers take their time, or it waited for a shorter timer's wake-up),
+    // the timer counts from that second, or its next wake-up would round up to the second
+    // after.
     std::uint64_t const second = now / kSecondMs * kSecondMs;
-    if (t.period % kSecondMs == 0 && now - second < kCoalesceMs && !clock().is_manual())
+    if (is_whole_seconds(t) && now - second < kSecondSlackMs + kCoalesceMs && !clock().is_manual())
         return second + t.period;
     return now + t.period;
 }
 
+bool TimerTable::is_whole_seconds(Timer const& t)
+{
+    return t.period % kSecondMs == 0;
+}
+
 std::uint64_t TimerTable::wake_for(Timer const& t)
 {
-    if (t.period % kSecondMs != 0)
+    if (!is_whole_seconds(t))
         return t.due;
     return (t.due + kSecondMs - 1) / kSecondMs * kSecondMs;
 }
 
+// Each timer may be served from its wake-up on, and must be by its wake-up plus its slack
+// (none but a whole-second timer's). The thread wakes once the first of them must be served,
+// at the last wake-up falling within kCoalesceMs of that moment, so that one wake-up serves
+// them all.
 std::optional<std::uint64_t> TimerTable::wake_time() const
 {
     if (m_timers.empty() || clock().is_manual())
         return next_due();
-    std::uint64_t earliest = wake_for(m_timers.front());
+    std::uint64_t deadline = std::numeric_limits<std::uint64_t>::max();
     for (auto const& t : m_timers)
-        earliest = std::min(earliest, wake_for(t));
-    std::uint64_t wake = earliest;
+        deadline = std::min(deadline, wake_for(t) + (is_whole_seconds(t) ? kSecondSlackMs : 0));
+    std::uint64_t wake = 0;
     for (auto const& t : m_timers) {
         std::uint64_t const at = wake_for(t);
-        if (at > wake && at <= earliest + kCoalesceMs)
-            wake = at;
+        if (at <= deadline + kCoalesceMs)
+            wake = std::max(wake, at);
     }
     return wake;
 }

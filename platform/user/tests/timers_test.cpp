@@ -5,6 +5,7 @@
 #include "platform/user/TimerTable.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using platform::testing::advance;
@@ -228,6 +229,55 @@ TEST_F(CoreTest, WholeSecondTimersShareTheSecondsWakeUp)
             EXPECT_GE(interval + platform::user::TimerTable::kCoalesceMs, t.period) << "tick " << k;
         }
         EXPECT_EQ(t.ticks.size(), 1 + (30'000 - t.ticks.front() / 1000 * 1000) / t.period);
+    }
+    handler = nullptr;
+    DestroyWindow(hwnd);
+    clock = &platform::testing::use_manual_clock();
+}
+
+// While a window animates every 55 ms, whole-second timers wait for its wake-ups instead of
+// waking the thread on their own: every wake-up serves the animation, and the second timers
+// keep their periods within their slack.
+TEST_F(CoreTest, WholeSecondTimersRideAShorterTimersWakeUps)
+{
+    auto stepped = std::make_shared<SteppedSystemClock>();
+    platform::set_clock(stepped);
+    HWND hwnd = make_top();
+    std::map<WPARAM, std::vector<std::uint64_t>> ticks;
+    handler = [&](HWND, UINT message, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_TIMER)
+            return std::nullopt;
+        ticks[id].push_back(stepped->now);
+        stepped->now += 1;
+        return 0;
+    };
+    stepped->now = 10'300;
+    SetTimer(hwnd, 2, 1000, nullptr);
+    stepped->now = 10'650;
+    SetTimer(hwnd, 3, 2000, nullptr);
+    SetTimer(hwnd, 1, 55, nullptr);
+    auto& table = platform::user::MessageQueue::current().timers();
+    int wakes = 0;
+    while (stepped->now < 30'000) {
+        auto due = table.wake_time();
+        ASSERT_TRUE(due.has_value());
+        ASSERT_GT(*due, stepped->now);
+        stepped->now = *due;
+        ++wakes;
+        std::size_t const animated = ticks[1].size();
+        pump_until_idle();
+        EXPECT_EQ(ticks[1].size(), animated + 1) << "a wake-up at " << *due << " without the animation";
+    }
+    using platform::user::TimerTable;
+    for (WPARAM id : { 2, 3 }) {
+        SCOPED_TRACE(id);
+        UINT const period = id == 2 ? 1000 : 2000;
+        ASSERT_GT(ticks[id].size(), 5u);
+        for (std::size_t k = 1; k < ticks[id].size(); ++k) {
+            std::uint64_t const interval = ticks[id][k] - ticks[id][k - 1];
+            EXPECT_LE(interval, period + TimerTable::kSecondSlackMs + TimerTable::kCoalesceMs) << "tick " << k;
+            EXPECT_GE(interval + TimerTable::kSecondSlackMs + TimerTable::kCoalesceMs, period) << "tick " << k;
+        }
     }
     handler = nullptr;
     DestroyWindow(hwnd);
