@@ -6,13 +6,27 @@
 # is left alone to measure what it costs while idle.
 #
 #   bench/desktop/run.sh [build folder, default build/release or build/debug]
-#   RUNS (default 10) and IDLE_SECONDS (default 30) change the counts.
+#   RUNS (default 10; 0 skips the start-up part), ROUNDS (default 3) and IDLE_SECONDS
+#   (default 20) change the counts.
 #
 # Prints, per case: the median start time and its ratio to the bare window, resident memory
-# 3 s after start, CPU time over the idle period, and each thread's wake-ups per second
-# (voluntary context switches). The idle part also runs the bare window woken once a second
-# ("tick"): what one wake-up per second costs on this machine, against which the station
-# utility's one-second polling is read. It reports figures; it never fails on them.
+# 3 s after start; then, over ROUNDS interleaved rounds, the median CPU time of every thread
+# of the program over the idle period and the X server's beside it, and each thread's
+# wake-ups per second (voluntary context switches) in the last round. The idle cases:
+#   bare      the bare window, never woken
+#   tick      the bare window woken once a second: the floor under the station utility's
+#             one-second polling
+#   tick55    the bare window woken every 55 ms: the floor under the animation timers a
+#             shown-then-closed window keeps running (F)
+#   tray      Zorvel tray-only (T, over the period before its window first shows)
+#   closed    the same process after its window was opened (a second start hands over to
+#             the running one) and closed as a window manager closes it (C)
+#   window    Zorvel as started, its window collapsed
+#   expanded  the same after a click on the expand button
+#   hotvane1, hotvane1024
+#             Hotvane tray-only serving a world of 1 or 1,024 stations that have joined
+# and the ratios the idle targets are read against: tray / tick, (closed - tick55) / tray,
+# expanded / window and hotvane1024 / hotvane1. It reports figures; it never fails on them.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-}
@@ -21,12 +35,14 @@ if [ -z "$build" ]; then
     [ -x "$build/bin/Zorvel" ] || build=build/debug
 fi
 runs=${RUNS:-10}
-idle=${IDLE_SECONDS:-30}
+rounds=${ROUNDS:-3}
+idle=${IDLE_SECONDS:-20}
 bin=$(cd "$build/bin" && pwd)
 probe=$build/bench/startup_probe
 bare=$build/bench/bare_window
-for need in "$bin/Zorvel" "$probe" "$bare"; do
-    [ -x "$need" ] || { echo "desktop bench: no $need (build the Zorvel, startup_probe and bare_window targets)" >&2; exit 0; }
+action=$build/bench/window_action
+for need in "$bin/Zorvel" "$bin/Hotvane" "$probe" "$bare" "$action"; do
+    [ -x "$need" ] || { echo "desktop bench: no $need (build the Zorvel, Hotvane, startup_probe, bare_window and window_action targets)" >&2; exit 0; }
 done
 command -v Xvfb >/dev/null || { echo "desktop bench: Xvfb is not installed" >&2; exit 0; }
 
@@ -49,13 +65,21 @@ install="$work/install"
 mkdir -p "$install" "$runtime" "$work/store" "$work/data"
 for entry in "$bin"/*; do
     name=$(basename "$entry")
-    case "$name" in Zorvel | Zorvel.ini) ;; *) ln -s "$entry" "$install/$name" ;; esac
+    case "$name" in Zorvel | Zorvel.ini | Hotvane | Hotvane.ini) ;; *) ln -s "$entry" "$install/$name" ;; esac
 done
-cp "$bin/Zorvel" "$bin/Zorvel.ini" "$install/"
+cp "$bin/Zorvel" "$bin/Zorvel.ini" "$bin/Hotvane" "$bin/Hotvane.ini" "$install/"
 sed 's/^init_delay_ms *=.*/init_delay_ms = 0/' "$bin/scenarios/default.ini" > "$work/world.ini"
 # The world names its certificate files relative to itself.
 ln -sfn "$bin/scenarios/certs" "$work/certs"
-touch -d '1 minute ago' "$install/Zorvel.ini" "$work/world.ini"
+# The access point utility's worlds: the default one with its stations replaced by n
+# generated ones, which join the open network it serves.
+stations_world() {
+    awk '/^\[/ { skip = /^\[station:/ } !skip' "$work/world.ini"
+    awk -v n="$1" 'BEGIN { for (i = 0; i < n; ++i)
+        printf "[station:sta-%05d]\nmac = 02:30:00:00:%02X:%02X\nphy = g\n", i, int(i / 256) % 256, i % 256 }'
+}
+for n in 1 1024; do stations_world "$n" >"$work/stations-$n.ini"; done
+touch -d '1 minute ago' "$install/Zorvel.ini" "$install/Hotvane.ini" "$work"/*.ini
 export ZORVEL_RUNTIME_DIR="$runtime" VXSIM_STORE="$work/store" VXSIM_SCENARIO="$work/world.ini" ZORVEL_DATA_DIR="$work/data" ZORVEL_CACHE_DIR="$work/cache"
 unset VX_PRESENTER VX_SNAPSHOT_DIR ZORVEL_TRACE_FILE
 
@@ -70,13 +94,22 @@ export DISPLAY=":$display"
 
 # [SECTION] One start
 # case_command <case>: what the probe starts and waits for.
-case_mode() { [ "$1" = tray ] && echo dock || echo map; }
+case_mode() { case "$1" in tray | closed | hotvane*) echo dock ;; *) echo map ;; esac; }
 case_command() {
     case "$1" in
     bare) echo "$bare" ;;
     tick) echo "$bare --tick" ;;
-    tray) echo "$install/Zorvel -s" ;;
-    window) echo "$install/Zorvel" ;;
+    tick55) echo "$bare --tick 55" ;;
+    tray | closed) echo "$install/Zorvel -s" ;;
+    window | expanded) echo "$install/Zorvel" ;;
+    hotvane*) echo "$install/Hotvane -s" ;;
+    esac
+}
+# The world a case runs on.
+case_world() {
+    case "$1" in
+    hotvane*) echo "$work/stations-${1#hotvane}.ini" ;;
+    *) echo "$work/world.ini" ;;
     esac
 }
 
@@ -86,7 +119,7 @@ start_case() {
     rm -f "$fifo"
     mkfifo "$fifo"
     # shellcheck disable=SC2046
-    "$probe" "$(case_mode "$1")" -- $(case_command "$1") >"$fifo" 2>>"$work/programs.log" &
+    VXSIM_SCENARIO="$(case_world "$1")" "$probe" "$(case_mode "$1")" -- $(case_command "$1") >"$fifo" 2>>"$work/programs.log" &
     probe_pid=$!
     exec 4<"$fifo"
     pid="" ready=""
@@ -130,7 +163,7 @@ done
 
 printf "desktop bench: %d runs each of %s on Xvfb %s; load average %s\n" "$runs" "$build" "$DISPLAY" "$(cut -d" " -f1-3 /proc/loadavg)"
 bare_median=$(printf '%s\n' ${times[bare]:-0} | median)
-for c in "${cases[@]}"; do
+((runs > 0)) && for c in "${cases[@]}"; do
     m=$(printf '%s\n' ${times[$c]:-0} | median)
     r=$(printf '%s\n' ${memory[$c]:-0} | median)
     what="window mapped"
@@ -159,7 +192,7 @@ fi
 
 # [SECTION] Idle
 # cpu_ns <pid>: the CPU time of all threads; switches <pid>: "tid name count" per thread.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
 switches() {
     local task
     for task in /proc/"$1"/task/*; do
@@ -168,23 +201,83 @@ switches() {
     done
 }
 
-echo "  idle over ${idle} s (after 3 s of start-up; tick: the bare window woken once a second, the floor of a one-second timer here):"
-for c in bare tick tray window; do
-    start_case "$c"
+# expand_window: a click on the configuration window's expand button, found in the window
+# tree the program writes on SIGUSR1.
+expand_button=1012
+expand_window() {
+    local tree="$snapshots/windows.txt" rect i
+    rm -f "$tree"
+    kill -USR1 "$pid"
+    for ((i = 0; i < 50; i++)); do
+        [ -s "$tree" ] && break
+        sleep 0.1
+    done
+    rect=$(awk -F '\t' -v id="$expand_button" '$1 == "window" && $5 == id && $7 ~ /^V/ { print $6 }' "$tree" 2>/dev/null)
+    [ -n "$rect" ] || { echo "desktop bench: no expand button in the window tree" >&2; return; }
+    IFS=, read -r l t r b <<<"$rect"
+    "$action" click $(((l + r) / 2)) $(((t + b) / 2))
+}
+
+# open_and_close: a second start shows the running program's window and ends; the window is
+# then closed as a window manager closes it.
+open_and_close() {
+    "$install/Zorvel" 2>>"$work/programs.log"
     sleep 3
-    if [ -z "$pid" ] || [ ! -d "/proc/$pid" ]; then
-        echo "    $c: not running" >&2
-        stop_case
-        continue
-    fi
-    cpu0=$(cpu_ns "$pid")
+    "$action" close "Vexlor Wireless Utility" || echo "desktop bench: no configuration window to close" >&2
+    sleep 3
+}
+
+# measure <case> <round>: the program's and the X server's CPU over the idle period (into
+# cpu[case] and server[case]), and its threads' wake-ups per second.
+measure() {
+    local c0 c1 x0 x1
+    c0=$(cpu_ns "$pid") x0=$(cpu_ns "$xvfb_pid")
     switches "$pid" >"$work/before"
     sleep "$idle"
-    cpu1=$(cpu_ns "$pid")
+    c1=$(cpu_ns "$pid") x1=$(cpu_ns "$xvfb_pid")
     switches "$pid" >"$work/after"
-    stop_case
-    printf '    %-7s CPU %6.1f ms; wake-ups per second by thread:' "$c" "$(awk -v a="$cpu0" -v b="$cpu1" 'BEGIN { print (b - a) / 1e6 }')"
-    awk -v idle="$idle" 'NR == FNR { before[$1] = $3; next }
-        { rate = ($3 - ($1 in before ? before[$1] : 0)) / idle; printf " %s(%s) %.1f", $2, $1, rate }
-        END { print "" }' "$work/before" "$work/after"
+    cpu[$1]+="$(((c1 - c0) / 1000)) "
+    server[$1]+="$(((x1 - x0) / 1000)) "
+    wakeups[$1]=$(awk -v idle="$idle" 'NR == FNR { before[$1] = $3; next }
+        { rate = ($3 - ($1 in before ? before[$1] : 0)) / idle; if (rate >= 0.05) printf " %s(%s) %.1f", $2, $1, rate }' "$work/before" "$work/after")
+}
+
+snapshots=$work/snapshots
+mkdir -p "$snapshots"
+idle_cases=(bare tick tick55 tray window expanded hotvane1 hotvane1024)
+declare -A cpu server wakeups
+for ((round = 0; round < rounds; round++)); do
+    for c in "${idle_cases[@]}"; do
+        [ "$c" = expanded ] && export VX_SNAPSHOT_DIR="$snapshots"
+        start_case "$c"
+        unset VX_SNAPSHOT_DIR
+        sleep 3
+        if [ -z "$pid" ] || [ ! -d "/proc/$pid" ]; then
+            echo "    $c: not running" >&2
+            stop_case
+            continue
+        fi
+        [ "$c" = expanded ] && { expand_window; sleep 2; }
+        measure "$c"
+        if [ "$c" = tray ]; then
+            open_and_close
+            measure closed
+        fi
+        stop_case
+    done
 done
+
+median_of() { printf '%s\n' ${1:-0} | median; }
+echo "  idle over ${idle} s, medians of ${rounds} rounds (CPU of every thread; the X server's beside it; wake-ups per second by thread, last round):"
+declare -A med
+for c in bare tick tick55 tray closed window expanded hotvane1 hotvane1024; do
+    med[$c]=$(median_of "${cpu[$c]:-}")
+    printf '    %-11s CPU %7.1f ms, X server %6.1f ms; wake-ups:%s\n' "$c" "$(ms "${med[$c]}")" \
+        "$(ms "$(median_of "${server[$c]:-}")")" "${wakeups[$c]:-}"
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+echo "  ratios:"
+echo "    tray-only / bare woken 1/s                  $(ratio "${med[tray]}" "${med[tick]}")"
+echo "    closed window (C - F) / tray-only (T)       $(ratio $((med[closed] - med[tick55])) "${med[tray]}")"
+echo "    expanded / collapsed window                 $(ratio "${med[expanded]}" "${med[window]}")"
+echo "    Hotvane tray-only, 1,024 stations / 1       $(ratio "${med[hotvane1024]}" "${med[hotvane1]}")"

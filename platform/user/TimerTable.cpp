@@ -4,6 +4,7 @@
 #include "platform/user/User.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace platform::user {
 
@@ -62,7 +63,7 @@ std::optional<MSG> TimerTable::take_due(HWND filter, bool remove)
         return std::nullopt;
     MSG msg { best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), static_cast<DWORD>(now), {} };
     if (remove)
-        best->due = now + best->period;
+        best->due = rearmed(*best, now);
     return msg;
 }
 
@@ -76,15 +77,46 @@ std::optional<std::uint64_t> TimerTable::next_due() const
     return earliest;
 }
 
+std::uint64_t TimerTable::rearmed(Timer const& t, std::uint64_t now)
+{
+    // Taken a little after the whole second it woke for (the thread runs a moment after its
+    // wake-up, earlier handlers take their time, or it waited for a shorter timer's wake-up),
+    // the timer counts from that second, or its next wake-up would round up to the second
+    // after.
+    std::uint64_t const second = now / kSecondMs * kSecondMs;
+    if (is_whole_seconds(t) && now - second < kSecondSlackMs + kCoalesceMs && !clock().is_manual())
+        return second + t.period;
+    return now + t.period;
+}
+
+bool TimerTable::is_whole_seconds(Timer const& t)
+{
+    return t.period % kSecondMs == 0;
+}
+
+std::uint64_t TimerTable::wake_for(Timer const& t)
+{
+    if (!is_whole_seconds(t))
+        return t.due;
+    return (t.due + kSecondMs - 1) / kSecondMs * kSecondMs;
+}
+
+// Each timer may be served from its wake-up on, and must be by its wake-up plus its slack
+// (none but a whole-second timer's). The thread wakes once the first of them must be served,
+// at the last wake-up falling within kCoalesceMs of that moment, so that one wake-up serves
+// them all.
 std::optional<std::uint64_t> TimerTable::wake_time() const
 {
-    auto earliest = next_due();
-    if (!earliest || clock().is_manual())
-        return earliest;
-    std::uint64_t wake = *earliest;
+    if (m_timers.empty() || clock().is_manual())
+        return next_due();
+    std::uint64_t deadline = std::numeric_limits<std::uint64_t>::max();
+    for (auto const& t : m_timers)
+        deadline = std::min(deadline, wake_for(t) + (is_whole_seconds(t) ? kSecondSlackMs : 0));
+    std::uint64_t wake = 0;
     for (auto const& t : m_timers) {
-        if (t.due > wake && t.due <= *earliest + kCoalesceMs)
-            wake = t.due;
+        std::uint64_t const at = wake_for(t);
+        if (at <= deadline + kCoalesceMs)
+            wake = std::max(wake, at);
     }
     return wake;
 }

@@ -64,6 +64,14 @@ if(TARGET platform_display_x11_test_support)
             ${CMAKE_SOURCE_DIR}/platform/display/x11/tests/InProcessScreen.cpp
         LIBS platform_display_x11_test_support
         LABELS e2e x11)
+    # The window painting only what can be seen: collapsed, expanded, minimised and closed by
+    # the test's window manager, brought back from the tray.
+    station_add_program_test(station_quiet_window_x11_tests
+        SOURCES
+            ${CMAKE_CURRENT_LIST_DIR}/tests/quiet_window_x11_test.cpp
+            ${CMAKE_SOURCE_DIR}/platform/display/x11/tests/InProcessScreen.cpp
+        LIBS platform_display_x11_test_support
+        LABELS e2e x11)
 endif()
 
 # What the program keeps and shows when a user works it with real presses: the program's

@@ -142,7 +142,7 @@ VXAP_API int VXAP_QueryEventTable(EventTable* table)
         *table = EventTable {};
         return 0;
     }
-    return host().with_world([&](World& w, std::uint64_t now) {
+    return host().take_from_world([&](World& w, std::uint64_t now) {
         auto const events = w.take_softap_events(AP_EVENT_TABLE_ENTRIES);
         EventTable t {};
         for (auto const& e : events) {

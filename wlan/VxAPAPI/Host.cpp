@@ -152,6 +152,8 @@ using wlan::vxap::g_log_mutex;
 // in a callback for the program; 0 when it is still busy after a generous bound of real time,
 // else 1.
 VXAP_API int VXSIM_Settle(void) { return wlan::vxap::host().settle() ? 1 : 0; }
+// Test hook beyond the contract: how often the library advanced its world and published it.
+VXAP_API unsigned long long VXSIM_ApWorldSyncs(void) { return wlan::vxap::host().world_syncs(); }
 
 VXAP_API int VXSIM_ApCallCount(void)
 {

@@ -57,6 +57,30 @@ public:
     auto with_world(F&& fn)
     {
         constexpr bool reads_only = std::is_invocable_v<F&, World const&, std::uint64_t>;
+        return run_locked(std::forward<F>(fn), !reads_only);
+    }
+
+    // For a call that only takes what the world queued for the program (the access point's
+    // event log, ten entries a call): it needs the world as mutable, yet leaves what the
+    // library publishes and what the world's next step depends on as they were, so it is no
+    // change. A program draining a thousand joins' events no longer has every station's
+    // line made again at each call.
+    template<typename F>
+    auto take_from_world(F&& fn)
+    {
+        return run_locked(std::forward<F>(fn), false);
+    }
+
+    // A number that has moved whenever the world may have changed since it was last read: an
+    // answer computed from the world stays right while it stands. Only for the `fn` of
+    // with_world, which runs under the lock.
+    std::uint64_t change_count() const { return m_changes; }
+
+private:
+    template<typename F>
+    auto run_locked(F&& fn, bool changes)
+    {
+        constexpr bool reads_only = std::is_invocable_v<F&, World const&, std::uint64_t>;
         std::unique_lock lock(m_mutex);
         sync_locked();
         struct Flush {
@@ -70,18 +94,14 @@ public:
                 self.collect_locked();
                 self.wake_if_sooner_locked();
             }
-        } flush { *this, !reads_only };
+        } flush { *this, changes };
         if constexpr (reads_only)
             return fn(std::as_const(*m_world), now());
         else
             return fn(*m_world, now());
     }
 
-    // A number that has moved whenever the world may have changed since it was last read: an
-    // answer computed from the world stays right while it stands. Only for the `fn` of
-    // with_world, which runs under the lock.
-    std::uint64_t change_count() const { return m_changes; }
-
+public:
     void add_scan_waiter(ScanFinishedFunc finished);
     sim::Store& store() { return *m_store; }
     static std::uint64_t now();

@@ -5,6 +5,7 @@
 #include "platform/user/TimerTable.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 using platform::testing::advance;
@@ -172,6 +173,112 @@ TEST_F(CoreTest, FourTimersArmedTogetherWakeTheThreadOncePerPeriod)
     std::uint64_t const elapsed = stepped->now - start;
     EXPECT_GE(elapsed, periods * 55u);
     EXPECT_LE(elapsed, periods * (55u + platform::user::TimerTable::kCoalesceMs));
+    handler = nullptr;
+    DestroyWindow(hwnd);
+    clock = &platform::testing::use_manual_clock();
+}
+
+// Timers of whole seconds armed at different moments, each tick taking a millisecond: from
+// the first second on, one wake-up a second serves all of them (the thread woke two to four
+// times a second for them before); none runs before its period, none more than a second
+// late, and each keeps its period.
+TEST_F(CoreTest, WholeSecondTimersShareTheSecondsWakeUp)
+{
+    auto stepped = std::make_shared<SteppedSystemClock>();
+    platform::set_clock(stepped);
+    HWND hwnd = make_top();
+    struct Armed {
+        UINT period;
+        std::uint64_t armed_at;
+        std::vector<std::uint64_t> ticks;
+    };
+    std::vector<Armed> timers { { 1000, 10'000, {} }, { 1000, 10'300, {} }, { 2000, 10'650, {} }, { 3000, 10'999, {} } };
+    handler = [&](HWND, UINT message, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_TIMER)
+            return std::nullopt;
+        timers[id - 1].ticks.push_back(stepped->now);
+        stepped->now += 1;
+        return 0;
+    };
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        stepped->now = timers[i].armed_at;
+        SetTimer(hwnd, i + 1, timers[i].period, nullptr);
+    }
+    auto& table = platform::user::MessageQueue::current().timers();
+    std::vector<std::uint64_t> wakes;
+    while (stepped->now < 30'000) {
+        auto due = table.wake_time();
+        ASSERT_TRUE(due.has_value());
+        ASSERT_GT(*due, stepped->now) << "nothing was left due when the loop went to sleep";
+        stepped->now = *due;
+        wakes.push_back(*due);
+        pump_until_idle();
+    }
+    EXPECT_EQ(wakes.size(), 20u) << "one wake-up a second, 11 s to 30 s";
+    for (std::uint64_t wake : wakes)
+        EXPECT_EQ(wake % 1000, 0u) << wake;
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        Armed const& t = timers[i];
+        SCOPED_TRACE(i + 1);
+        ASSERT_FALSE(t.ticks.empty());
+        EXPECT_GE(t.ticks.front(), t.armed_at + t.period) << "never before its period";
+        EXPECT_LT(t.ticks.front(), t.armed_at + t.period + 1000) << "at most a second late";
+        for (std::size_t k = 1; k < t.ticks.size(); ++k) {
+            std::uint64_t const interval = t.ticks[k] - t.ticks[k - 1];
+            EXPECT_LE(interval, t.period + platform::user::TimerTable::kCoalesceMs) << "tick " << k;
+            EXPECT_GE(interval + platform::user::TimerTable::kCoalesceMs, t.period) << "tick " << k;
+        }
+        EXPECT_EQ(t.ticks.size(), 1 + (30'000 - t.ticks.front() / 1000 * 1000) / t.period);
+    }
+    handler = nullptr;
+    DestroyWindow(hwnd);
+    clock = &platform::testing::use_manual_clock();
+}
+
+// While a window animates every 55 ms, whole-second timers wait for its wake-ups instead of
+// waking the thread on their own: every wake-up serves the animation, and the second timers
+// keep their periods within their slack.
+TEST_F(CoreTest, WholeSecondTimersRideAShorterTimersWakeUps)
+{
+    auto stepped = std::make_shared<SteppedSystemClock>();
+    platform::set_clock(stepped);
+    HWND hwnd = make_top();
+    std::map<WPARAM, std::vector<std::uint64_t>> ticks;
+    handler = [&](HWND, UINT message, WPARAM id, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_TIMER)
+            return std::nullopt;
+        ticks[id].push_back(stepped->now);
+        stepped->now += 1;
+        return 0;
+    };
+    stepped->now = 10'300;
+    SetTimer(hwnd, 2, 1000, nullptr);
+    stepped->now = 10'650;
+    SetTimer(hwnd, 3, 2000, nullptr);
+    SetTimer(hwnd, 1, 55, nullptr);
+    auto& table = platform::user::MessageQueue::current().timers();
+    int wakes = 0;
+    while (stepped->now < 30'000) {
+        auto due = table.wake_time();
+        ASSERT_TRUE(due.has_value());
+        ASSERT_GT(*due, stepped->now);
+        stepped->now = *due;
+        ++wakes;
+        std::size_t const animated = ticks[1].size();
+        pump_until_idle();
+        EXPECT_EQ(ticks[1].size(), animated + 1) << "a wake-up at " << *due << " without the animation";
+    }
+    using platform::user::TimerTable;
+    for (WPARAM id : { 2, 3 }) {
+        SCOPED_TRACE(id);
+        UINT const period = id == 2 ? 1000 : 2000;
+        ASSERT_GT(ticks[id].size(), 5u);
+        for (std::size_t k = 1; k < ticks[id].size(); ++k) {
+            std::uint64_t const interval = ticks[id][k] - ticks[id][k - 1];
+            EXPECT_LE(interval, period + TimerTable::kSecondSlackMs + TimerTable::kCoalesceMs) << "tick " << k;
+            EXPECT_GE(interval + TimerTable::kSecondSlackMs + TimerTable::kCoalesceMs, period) << "tick " << k;
+        }
+    }
     handler = nullptr;
     DestroyWindow(hwnd);
     clock = &platform::testing::use_manual_clock();

@@ -226,6 +226,40 @@ TEST_F(ApLibraryTest, TheTicksSignalReadingFollowsEachChange)
     EXPECT_NE(published().find("softap stopped"), std::string::npos) << published();
 }
 
+// Thirty stations join at once: the utility reads their events ten a tick, and taking them
+// from the log is no change to the world, so none of those reads advances the world or makes
+// its stations' lines again; every event still comes, in the order they joined.
+TEST_F(ApLibraryTest, ReadingTheEventLogIsNoChange)
+{
+    std::string text = "[adapter:one]\nname = First\ninit_delay_ms = 0\n";
+    char section[80];
+    for (int i = 0; i < 30; ++i) {
+        std::snprintf(section, sizeof section, "[station:s%02d]\nmac = 02:20:00:00:01:%02X\nphy = g\n", i, i);
+        text += section;
+    }
+    load(text);
+    serve();
+    step(0);
+    auto const syncs = reinterpret_cast<unsigned long long (*)()>(GetProcAddress(m_module, "VXSIM_ApWorldSyncs"));
+    ASSERT_NE(syncs, nullptr);
+    int dbm = 0;
+    m_api.QuerySignalStrength(&dbm);
+    unsigned long long const before = syncs();
+    std::vector<int> joined;
+    EventTable table {};
+    for (int tick = 0; tick < 10 && m_api.QueryEventTable(&table); ++tick) {
+        for (std::uint32_t i = 0; i < table.Count; ++i) {
+            if (table.Event[i].Code == AP_EVENT_ASSOCIATED)
+                joined.push_back(table.Event[i].Mac[5]);
+        }
+        m_api.QuerySignalStrength(&dbm);
+    }
+    EXPECT_EQ(syncs(), before) << "a read of the event log advanced the world";
+    ASSERT_EQ(joined.size(), 30u);
+    for (std::size_t i = 0; i < joined.size(); ++i)
+        EXPECT_EQ(joined[i], int(i)) << "in the order they joined";
+}
+
 TEST_F(ApLibraryTest, RadioOffPostsToTheWindowAndEmptiesTheTable)
 {
     load(world(5));
