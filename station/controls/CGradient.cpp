@@ -35,6 +35,19 @@ void append(GradBands& out, COLORREF colour, int length)
         out.push_back(CGradElement { colour, length });
 }
 
+// Fills the logical rectangle `box` (inside the area) of `pixels` with a plain RGB colour.
+void fill_pixels(station::controls::PixelArea const& pixels, CRect const& box, COLORREF colour)
+{
+    if (box.IsRectEmpty())
+        return;
+    std::uint32_t const pixel = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) | (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+    int const x = box.left - pixels.origin.x;
+    for (int y = box.top - pixels.origin.y; y < box.bottom - pixels.origin.y; ++y) {
+        std::uint32_t* const row = pixels.bits + static_cast<size_t>(y) * static_cast<size_t>(pixels.stride) + x;
+        std::fill(row, row + box.Width(), pixel);
+    }
+}
+
 int total_length(GradBands const& bands)
 {
     int total = 0;
@@ -178,8 +191,7 @@ void CGradient::delete_palette()
     m_palette = nullptr;
 }
 
-void CGradient::fill_band(CDC* dc, CRect const& rect, int offset, int length, COLORREF colour, bool palette_device,
-    bool palette_selected) const
+CRect CGradient::band_rect(CRect const& rect, int offset, int length) const
 {
     CRect band = rect;
     switch (m_nDirection) {
@@ -200,6 +212,13 @@ void CGradient::fill_band(CDC* dc, CRect const& rect, int offset, int length, CO
         band.right = band.left + length;
         break;
     }
+    return band;
+}
+
+void CGradient::fill_band(CDC* dc, CRect const& rect, int offset, int length, COLORREF colour, bool palette_device,
+    bool palette_selected) const
+{
+    CRect band = band_rect(rect, offset, length);
     if (!palette_device) {
         dc->FillSolidRect(&band, colour);
         return;
@@ -208,7 +227,35 @@ void CGradient::fill_band(CDC* dc, CRect const& rect, int offset, int length, CO
     dc->FillRect(&band, &brush);
 }
 
+// A band through the DC costs a trip down the whole drawing path; a bar animating dozens of
+// one-pixel bands a frame spends most of its frame there. Where the pixels are at hand, each
+// band is written into them as FillSolidRect would write it.
+void CGradient::fill_bands(CDC* dc, CRect const& rect, int start, GradBands const& bands,
+    station::controls::PixelArea const& pixels) const
+{
+    CRect const area(pixels.origin, CSize(pixels.width, pixels.height));
+    int offset = start;
+    for (CGradElement const& band : bands) {
+        if (band.colour >> 24) {
+            fill_band(dc, rect, offset, band.length, band.colour, false, false);
+        } else {
+            CRect box;
+            box.IntersectRect(band_rect(rect, offset, band.length), &area);
+            fill_pixels(pixels, box, band.colour);
+        }
+        offset += band.length;
+    }
+    // FillSolidRect leaves its colour as the DC's background colour.
+    if (!bands.empty())
+        dc->SetBkColor(bands.back().colour);
+}
+
 void CGradient::Draw(CDC* dc, CRect const& rect, int start, int end, int shift)
+{
+    Draw(dc, rect, start, end, shift, {});
+}
+
+void CGradient::Draw(CDC* dc, CRect const& rect, int start, int end, int shift, station::controls::PixelArea const& pixels)
 {
     if (m_pegs.empty())
         return;
@@ -228,6 +275,10 @@ void CGradient::Draw(CDC* dc, CRect const& rect, int start, int end, int shift)
     if (use_palette) {
         old_palette = SelectPalette(*dc, m_palette, FALSE);
         RealizePalette(*dc);
+    }
+    if (!palette_device && pixels.bits) {
+        fill_bands(dc, rect, start, bands, pixels);
+        return;
     }
     int offset = start;
     for (CGradElement const& band : bands) {

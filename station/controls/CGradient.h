@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/framework/Afx.h"
+#include "station/controls/CaptionImage.h"
 
 #include <algorithm>
 #include <climits>
@@ -53,6 +54,10 @@ public:
     // Paints the bands between `start` and `end` (-1: the rectangle's extent) of a gradient
     // stretched over the rectangle, shifted cyclically by `shift` pixels.
     virtual void Draw(CDC* dc, CRect const& rect, int start, int end, int shift);
+    // The same, writing the bands straight into `pixels` when they are reachable: the pixels
+    // `dc` draws into (no clip region selected), in its logical coordinates. A band whose
+    // colour is no plain RGB value still goes through the DC.
+    void Draw(CDC* dc, CRect const& rect, int start, int end, int shift, station::controls::PixelArea const& pixels);
     // The bands of a gradient of `length` pixels rotated by `shift`, cut to start..end.
     virtual GradBands LayOutShiftedBands(int shift, int length, int start, int end, int max_bands);
     // The bands of a gradient of `length` pixels between start and end (-1: the length).
@@ -87,6 +92,9 @@ private:
     GradBands const& whole_layout(int length, int max_bands);
     std::optional<WholeLayout> m_whole;
 
+    CRect band_rect(CRect const& rect, int offset, int length) const;
     void fill_band(CDC* dc, CRect const& rect, int offset, int length, COLORREF colour, bool palette_device,
         bool palette_selected) const;
+    void fill_bands(CDC* dc, CRect const& rect, int start, GradBands const& bands,
+        station::controls::PixelArea const& pixels) const;
 };

@@ -203,7 +203,7 @@ void CProgress::paint_bar(DrawInfo const& info, CRect& filled)
     SetDirection(vertical ? (reversed ? 2 : 3) : (reversed ? 1 : 0));
     int const span = (info.style & PBS_RUBBER_BAR) ? end : length;
     int const shift = static_cast<int>(static_cast<long long>(span) * m_nGradientShift / (static_cast<long long>(info.upper) - info.lower));
-    CGradient::Draw(info.dc, part_of(info.bar, 0, span, vertical, reversed), start, end, shift);
+    CGradient::Draw(info.dc, part_of(info.bar, 0, span, vertical, reversed), start, end, shift, info.pixels);
 }
 
 int CProgress::GetCaptionValue(DrawInfo const& info)

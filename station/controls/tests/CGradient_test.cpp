@@ -1,6 +1,7 @@
 #include "station/controls/CGradient.h"
 
 #include "DrawingFixture.h"
+#include "station/controls/CMemDC.h"
 
 #include <vector>
 
@@ -212,5 +213,71 @@ TEST_F(GradientTest, KeptLayoutEqualsAFreshOneAtEveryShift)
         for (int x = 0; x < 101; ++x)
             differing += kept_canvas.at(x, 0) != fresh_canvas.at(x, 0);
         EXPECT_EQ(differing, 0) << "shift " << shift;
+    }
+}
+
+namespace {
+
+struct Layout {
+    char const* name;
+    int direction;
+    CRect gradient; // where the gradient lies; the off-screen area is (4, 3)-(44, 15)
+    int start, end, shift;
+    float stretch;
+    std::vector<COLORREF> pegs;
+};
+
+// Paints `layout` into a kept off-screen bitmap over a canvas, with its pixels handed to the
+// gradient or not; answers the canvas's pixels and the background colour the DC is left with.
+std::pair<std::vector<COLORREF>, COLORREF> paint(Layout const& layout, bool direct)
+{
+    CRect const area(4, 3, 44, 15);
+    Canvas canvas(48, 18);
+    CBitmap kept;
+    CMemDC memory(&canvas.dc, area, kept);
+    memory.FillSolidRect(&area, RGB(9, 9, 9));
+    CGradient g;
+    g.set_pegs(layout.pegs);
+    g.SetDirection(layout.direction);
+    g.SetStretch(layout.stretch);
+    station::controls::PixelArea const pixels = direct ? station::controls::pixels_of(static_cast<HBITMAP>(kept.m_hObject), area.TopLeft()) : station::controls::PixelArea {};
+    EXPECT_TRUE(!direct || pixels.bits);
+    g.Draw(&memory, layout.gradient, layout.start, layout.end, layout.shift, pixels);
+    COLORREF const background = memory.GetBkColor();
+    std::vector<COLORREF> out;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            out.push_back(memory.GetPixel(x, y));
+    return { out, background };
+}
+
+}
+
+// Bands written straight into the off-screen pixels equal bands filled through the DC: in
+// every direction, shifted, cut to a part, stretched, and with the gradient reaching past
+// the off-screen area on each side.
+TEST_F(GradientTest, BandsWrittenIntoPixelsEqualBandsFilledThroughTheDc)
+{
+    std::vector<COLORREF> const four { RGB(200, 0, 0), RGB(220, 200, 0), RGB(0, 180, 0), RGB(0, 60, 200) };
+    std::vector<COLORREF> const two { RGB(0, 0, 0), RGB(255, 128, 7) };
+    Layout const layouts[] = {
+        { "left to right, whole", 0, CRect(4, 3, 44, 15), 0, -1, 0, 1.0f, four },
+        { "right to left, part, shifted", 1, CRect(6, 5, 40, 12), 3, 29, 11, 1.0f, four },
+        { "top to bottom, shifted", 2, CRect(10, 3, 30, 15), 0, -1, 5, 1.0f, two },
+        { "bottom to top, part", 3, CRect(10, 4, 30, 14), 2, 7, 0, 1.0f, four },
+        { "stretched", 0, CRect(4, 3, 44, 15), 5, 30, 3, 2.5f, two },
+        { "past the left and top", 0, CRect(-6, -2, 30, 10), 0, -1, 7, 1.0f, four },
+        { "past the right and bottom", 1, CRect(20, 8, 60, 30), 4, -1, 0, 1.0f, four },
+        { "past the top, vertical", 2, CRect(5, -20, 15, 10), 0, -1, 13, 1.0f, two },
+        { "outside the area", 0, CRect(50, 0, 70, 5), 0, -1, 0, 1.0f, four },
+        { "one plain colour", 0, CRect(4, 3, 30, 15), 0, -1, 0, 1.0f, { RGB(1, 2, 3) } },
+        { "one palette-relative colour", 0, CRect(4, 3, 30, 15), 0, -1, 0, 1.0f, { PALETTERGB(10, 20, 30) } },
+    };
+    for (Layout const& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        auto const [through_dc, dc_background] = paint(layout, false);
+        auto const [direct, direct_background] = paint(layout, true);
+        EXPECT_EQ(direct, through_dc);
+        EXPECT_EQ(direct_background, dc_background);
     }
 }
