@@ -35,17 +35,24 @@ void append(GradBands& out, COLORREF colour, int length)
         out.push_back(CGradElement { colour, length });
 }
 
-// Fills the logical rectangle `box` (inside the area) of `pixels` with a plain RGB colour.
-void fill_pixels(station::controls::PixelArea const& pixels, CRect const& box, COLORREF colour)
+// The first pixel of logical row `y` of `pixels` (inside the area).
+std::uint32_t* row_of(station::controls::PixelArea const& pixels, int y)
 {
-    if (box.IsRectEmpty())
-        return;
-    std::uint32_t const pixel = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) | (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
-    int const x = box.left - pixels.origin.x;
-    for (int y = box.top - pixels.origin.y; y < box.bottom - pixels.origin.y; ++y) {
-        std::uint32_t* const row = pixels.bits + static_cast<size_t>(y) * static_cast<size_t>(pixels.stride) + x;
-        std::fill(row, row + box.Width(), pixel);
-    }
+    return pixels.bits + static_cast<size_t>(y - pixels.origin.y) * static_cast<size_t>(pixels.stride);
+}
+
+// Copies the first row of the logical rectangle `box` (inside the area) of `pixels` to its
+// other rows: a row copy goes many pixels a step, where a fill goes one.
+void copy_first_row(station::controls::PixelArea const& pixels, CRect const& box)
+{
+    std::uint32_t const* const first = row_of(pixels, box.top) + (box.left - pixels.origin.x);
+    for (int y = box.top + 1; y < box.bottom; ++y)
+        std::copy(first, first + box.Width(), row_of(pixels, y) + (box.left - pixels.origin.x));
+}
+
+std::uint32_t pixel_of(COLORREF colour)
+{
+    return (static_cast<std::uint32_t>(GetRValue(colour)) << 16) | (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
 }
 
 int total_length(GradBands const& bands)
@@ -56,10 +63,9 @@ int total_length(GradBands const& bands)
     return total;
 }
 
-// The part of `bands` (laid end to end from 0) that lies between start and end.
-GradBands cut(GradBands const& bands, int start, int end)
+// Appends the part of `bands` (laid end to end from 0) that lies between start and end.
+void append_cut(GradBands& out, GradBands const& bands, int start, int end)
 {
-    GradBands out;
     int position = 0;
     for (CGradElement const& b : bands) {
         int const lo = std::max(position, start);
@@ -69,7 +75,6 @@ GradBands cut(GradBands const& bands, int start, int end)
         if (position >= end)
             break;
     }
-    return out;
 }
 
 }
@@ -152,12 +157,13 @@ GradBands CGradient::LayOutShiftedBands(int shift, int length, int start, int en
         return out;
     }
     // The last `shift` pixels of the gradient move to its front; a band that straddles the
-    // cut is split in two.
+    // cut is split in two. Each of the two parts is cut to start..end where it lies.
     int const total = total_length(whole);
-    GradBands rotated = cut(whole, total - shift, total);
-    GradBands const rest = cut(whole, 0, total - shift);
-    rotated.insert(rotated.end(), rest.begin(), rest.end());
-    return cut(rotated, start, end);
+    GradBands out;
+    out.reserve(whole.size() + 2);
+    append_cut(out, whole, total - shift + std::max(start, 0), total - shift + std::min(end, shift));
+    append_cut(out, whole, std::max(start, shift) - shift, std::min(end, total) - shift);
+    return out;
 }
 
 GradBands const& CGradient::whole_layout(int length, int max_bands)
@@ -189,6 +195,16 @@ void CGradient::delete_palette()
     if (m_palette)
         DeleteObject(m_palette);
     m_palette = nullptr;
+}
+
+void CGradient::fill_pixels(station::controls::PixelArea const& pixels, CRect box, COLORREF colour)
+{
+    box.IntersectRect(&box, CRect(pixels.origin, CSize(pixels.width, pixels.height)));
+    if (box.IsRectEmpty())
+        return;
+    std::uint32_t* const first = row_of(pixels, box.top) + (box.left - pixels.origin.x);
+    std::fill(first, first + box.Width(), pixel_of(colour));
+    copy_first_row(pixels, box);
 }
 
 CRect CGradient::band_rect(CRect const& rect, int offset, int length) const
@@ -233,21 +249,50 @@ void CGradient::fill_band(CDC* dc, CRect const& rect, int offset, int length, CO
 void CGradient::fill_bands(CDC* dc, CRect const& rect, int start, GradBands const& bands,
     station::controls::PixelArea const& pixels) const
 {
-    CRect const area(pixels.origin, CSize(pixels.width, pixels.height));
-    int offset = start;
-    for (CGradElement const& band : bands) {
-        if (band.colour >> 24) {
-            fill_band(dc, rect, offset, band.length, band.colour, false, false);
-        } else {
-            CRect box;
-            box.IntersectRect(band_rect(rect, offset, band.length), &area);
-            fill_pixels(pixels, box, band.colour);
+    if (m_nDirection == 0 || m_nDirection == 1) {
+        fill_columns(dc, rect, start, bands, pixels);
+    } else {
+        int offset = start;
+        for (CGradElement const& band : bands) {
+            if (band.colour >> 24)
+                fill_band(dc, rect, offset, band.length, band.colour, false, false);
+            else
+                fill_pixels(pixels, band_rect(rect, offset, band.length), band.colour);
+            offset += band.length;
         }
-        offset += band.length;
     }
     // FillSolidRect leaves its colour as the DC's background colour.
     if (!bands.empty())
         dc->SetBkColor(bands.back().colour);
+}
+
+// Bands across a horizontal gradient are alike in every row: they are written into its first
+// row in the area, which is then copied to the others.
+void CGradient::fill_columns(CDC* dc, CRect const& rect, int start, GradBands const& bands,
+    station::controls::PixelArea const& pixels) const
+{
+    int const top = std::max(rect.top, pixels.origin.y);
+    int const bottom = std::min(rect.bottom, pixels.origin.y + pixels.height);
+    int const area_left = pixels.origin.x;
+    int const area_right = area_left + pixels.width;
+    if (top >= bottom)
+        return;
+    std::uint32_t* const row = row_of(pixels, top);
+    int written_left = area_right, written_right = area_left;
+    int offset = start;
+    for (CGradElement const& band : bands) {
+        int const x = m_nDirection == 0 ? rect.left + offset : rect.right - offset - band.length;
+        int const left = std::max(x, area_left), right = std::min(x + band.length, area_right);
+        if (band.colour >> 24) {
+            fill_band(dc, rect, offset, band.length, band.colour, false, false);
+        } else if (left < right) {
+            std::fill(row + (left - area_left), row + (right - area_left), pixel_of(band.colour));
+            written_left = std::min(written_left, left), written_right = std::max(written_right, right);
+        }
+        offset += band.length;
+    }
+    if (written_left < written_right)
+        copy_first_row(pixels, CRect(written_left, top, written_right, bottom));
 }
 
 void CGradient::Draw(CDC* dc, CRect const& rect, int start, int end, int shift)

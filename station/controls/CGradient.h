@@ -72,6 +72,9 @@ public:
 
 protected:
     void delete_palette();
+    // Fills the logical rectangle `box`, cut to the area, of `pixels` with a plain RGB colour,
+    // as FillSolidRect fills it.
+    static void fill_pixels(station::controls::PixelArea const& pixels, CRect box, COLORREF colour);
 
     std::vector<COLORREF> m_pegs;
     BOOL m_bUsePalette {};
@@ -96,5 +99,7 @@ private:
     void fill_band(CDC* dc, CRect const& rect, int offset, int length, COLORREF colour, bool palette_device,
         bool palette_selected) const;
     void fill_bands(CDC* dc, CRect const& rect, int start, GradBands const& bands,
+        station::controls::PixelArea const& pixels) const;
+    void fill_columns(CDC* dc, CRect const& rect, int start, GradBands const& bands,
         station::controls::PixelArea const& pixels) const;
 };

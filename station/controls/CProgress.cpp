@@ -169,13 +169,10 @@ void CProgress::Draw(CDC* dc, CRect const& rect)
     }
     {
         CMemDC memory(dc, rect, m_offscreen, !m_pbrBk && m_clrBk == CLR_INVALID);
-        if (m_pbrBk)
-            memory.FillRect(&rect, m_pbrBk);
-        else if (m_clrBk != CLR_INVALID)
-            memory.FillSolidRect(&rect, m_clrBk);
         DrawInfo info { &memory, GetStyle(), rect, m_nPos, m_nLower, m_nUpper, {} };
         if (memory.is_memory())
             info.pixels = station::controls::pixels_of(static_cast<HBITMAP>(m_offscreen.m_hObject), rect.TopLeft());
+        paint_background(info);
         info.bar.left += m_rcBorders.left, info.bar.top += m_rcBorders.top;
         info.bar.right -= m_rcBorders.right, info.bar.bottom -= m_rcBorders.bottom;
         CRect filled(info.bar.left, info.bar.top, info.bar.left, info.bar.top);
@@ -184,6 +181,20 @@ void CProgress::Draw(CDC* dc, CRect const& rect)
     }
     if (clipped)
         dc->SelectClipRgn(nullptr);
+}
+
+void CProgress::paint_background(DrawInfo const& info)
+{
+    if (m_pbrBk) {
+        info.dc->FillRect(&info.bar, m_pbrBk);
+    } else if (m_clrBk == CLR_INVALID) {
+        return;
+    } else if (info.pixels.bits && (m_clrBk >> 24) == 0) {
+        fill_pixels(info.pixels, info.bar, m_clrBk);
+        info.dc->SetBkColor(m_clrBk);
+    } else {
+        info.dc->FillSolidRect(&info.bar, m_clrBk);
+    }
 }
 
 void CProgress::paint_bar(DrawInfo const& info, CRect& filled)

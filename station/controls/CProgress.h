@@ -90,6 +90,8 @@ public:
     static CString format_value(CString const& format, int value);
 
 protected:
+    // Fills the whole rectangle (`info.bar` before the borders come off) with the background.
+    void paint_background(DrawInfo const& info);
     void paint_bar(DrawInfo const& info, CRect& filled);
     int apply_position(int position);
     // Filled length of `value` on a bar of `length` pixels (0 for an empty range).
