@@ -44,7 +44,7 @@ DWORD CButtonST::AttachDropMenu(UINT menu_id, HWND owner, int look, UINT toolbar
     }
     if (toolbar_id) {
         m_menu->set_image_options(image_width, image_height, image_background);
-        if (!m_menu->TakeToolbarImages(toolbar_id)) {
+        if (!m_menu->DeferToolbarImages(toolbar_id)) {
             m_menu.reset();
             return 1;
         }
@@ -76,6 +76,8 @@ BOOL CButtonST::track_drop_menu()
     GetWindowRect(&rect);
     m_bMenuOpen = TRUE;
     Invalidate();
+    // Before the owner's notification, which may give commands images of its own.
+    m_menu->take_deferred_images();
     HMENU const drop = m_menu->GetSubMenu(0);
     auto const alive = life();
     if (m_hCallbackWnd)

@@ -89,6 +89,12 @@ public:
 
     // [SECTION] Images
     BOOL TakeToolbarImages(UINT toolbar_id);
+    // Checks that the toolbar can be read and leaves the taking of its images to
+    // take_deferred_images, called before the menu is first shown (not while it is measured:
+    // taking the images changes its items): making the images and their copies was most of
+    // the cost of a page whose buttons have menus.
+    BOOL DeferToolbarImages(UINT toolbar_id);
+    void take_deferred_images();
     void ChangeImageSize(int width, int height) { m_nImageWidth = width, m_nImageHeight = height; }
     void ChooseMaskColour(COLORREF colour) { m_crBackground = colour, m_bBackgroundSet = true; }
     int image_width() const { return m_nImageWidth; }
@@ -142,5 +148,6 @@ private:
     int m_nImageHeight { 15 };
     COLORREF m_crBackground { RGB(192, 192, 192) };
     bool m_bBackgroundSet {};
+    UINT m_nDeferredToolbar {};
     BOOL m_bLoaded {};
 };

@@ -5,6 +5,7 @@
 #include "station/controls/UxMenuToolBar.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -234,4 +235,21 @@ BOOL UxMenu::TakeToolbarImages(UINT toolbar_id)
     if (list)
         ImageList_Destroy(list);
     return TRUE;
+}
+
+BOOL UxMenu::DeferToolbarImages(UINT toolbar_id)
+{
+    if (!UxMenuToolBar::exists(toolbar_id))
+        return FALSE;
+    m_nDeferredToolbar = toolbar_id;
+    return TRUE;
+}
+
+// The toolbar was read at attach; one that can no longer be read leaves the items without
+// images, as a menu with no toolbar shows them.
+void UxMenu::take_deferred_images()
+{
+    UINT const toolbar_id = std::exchange(m_nDeferredToolbar, 0u);
+    if (toolbar_id)
+        TakeToolbarImages(toolbar_id);
 }

@@ -43,6 +43,18 @@ BOOL UxMenuToolBar::LoadToolBar(UINT id, bool with_bitmap)
     return m_bitmap != nullptr;
 }
 
+bool UxMenuToolBar::exists(UINT id)
+{
+    UxMenuToolBar bar;
+    if (!bar.LoadToolBar(id, false))
+        return false;
+    HANDLE const bitmap = LoadImage(nullptr, MAKEINTRESOURCE(static_cast<WORD>(id)), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR);
+    if (!bitmap)
+        return false;
+    DeleteObject(bitmap);
+    return true;
+}
+
 int UxMenuToolBar::image_of(size_t button) const
 {
     int image = 0;

@@ -20,6 +20,9 @@ public:
     // FALSE when the record or its bitmap is missing or malformed; the bitmap is read only
     // `with_bitmap` (once).
     BOOL LoadToolBar(UINT id, bool with_bitmap = true);
+    // Whether the record and its bitmap can be read, without keeping the bitmap or mapping
+    // its colours.
+    static bool exists(UINT id);
     // Parses the record's bytes; FALSE when they are too short for what they announce.
     BOOL parse(BYTE const* bytes, size_t size);
 

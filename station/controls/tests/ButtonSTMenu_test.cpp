@@ -4,6 +4,9 @@
 #include "DrawingFixture.h"
 #include "platform/user/InputDriver.h"
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <vector>
 
 // The program's exit flag; the controls reach it weakly, the test owns it.
@@ -152,6 +155,36 @@ TEST_F(ButtonMenuTest, OpenedMenuShowsTheImagesAndTheirCopies)
     EXPECT_TRUE(commands().empty());
 }
 
+// Attaching reads no images: the command's image and its faded and shadowed copies are made
+// when the menu first drops, and a menu attached again to the same toolbar keeps them.
+TEST_F(ButtonMenuTest, ImagesAreMadeWhenTheMenuFirstDrops)
+{
+    attach();
+    EXPECT_EQ(UxMenu::store_index(MSCHAP), -1);
+    std::vector<platform::commctrl::OpenMenuItem> shown;
+    platform::commctrl::set_menu_hook([&](platform::commctrl::OpenMenu& menu) {
+        shown = menu.items();
+        menu.cancel();
+    });
+    click();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].rect.bottom - shown[0].rect.top, std::max(16 + 7, GetSystemMetrics(SM_CYMENU)));
+    int const stored = UxMenu::store_index(MSCHAP);
+    ASSERT_GE(stored, 0);
+    EXPECT_TRUE(UxMenu::has_copies(MSCHAP));
+    EXPECT_TRUE(UxMenu::has_copies(TLS));
+    int const count = ImageList_GetImageCount(UxMenu::image_store());
+
+    attach();
+    click();
+    EXPECT_EQ(UxMenu::store_index(MSCHAP), stored);
+    EXPECT_EQ(ImageList_GetImageCount(UxMenu::image_store()), count);
+    int position = -1;
+    UxMenu* const drop = m_button.drop_menu()->FindCommand(MSCHAP, position);
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->items()[static_cast<size_t>(position)]->store_index, stored);
+}
+
 TEST_F(ButtonMenuTest, MissingResourcesLeaveNoMenu)
 {
     std::map<UINT, CString> const none;
@@ -159,6 +192,22 @@ TEST_F(ButtonMenuTest, MissingResourcesLeaveNoMenu)
     EXPECT_EQ(m_button.drop_menu(), nullptr);
     EXPECT_EQ(m_button.AttachDropMenu(205, m_owner.m_hWnd, 1, 214, none, 16, 16, RGB(255, 0, 255)), 1u);
     EXPECT_EQ(m_button.drop_menu(), nullptr);
+    // A toolbar whose record is there but whose bitmap is not (215), beside the same record
+    // with its bitmap (216). The resource file names its files relative to itself.
+    std::filesystem::path const dir = std::filesystem::temp_directory_path() / ("drop_menu_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::create_directory_symlink(STATION_RESOURCES_DIR, dir / "station");
+    std::ofstream(dir / "test.res") << "include \"station/Zorvel.res\"\n"
+                                    << "toolbar 215 \"missing.png\" 16 16\n"
+                                    << "raw 215 \"#241\" \"station/Toolbar213.bin\"\n"
+                                    << "toolbar 216 \"station/Toolbar213.png\" 16 16\n"
+                                    << "raw 216 \"#241\" \"station/Toolbar213.bin\"\n";
+    ASSERT_TRUE(platform::framework::load_resources((dir / "test.res").string()));
+    EXPECT_EQ(m_button.AttachDropMenu(205, m_owner.m_hWnd, 1, 215, none, 16, 16, RGB(255, 0, 255)), 1u);
+    EXPECT_EQ(m_button.drop_menu(), nullptr);
+    EXPECT_EQ(m_button.AttachDropMenu(205, m_owner.m_hWnd, 1, 216, none, 16, 16, RGB(255, 0, 255)), 0u);
+    std::filesystem::remove_all(dir);
     EXPECT_EQ(UxMenu::xp_look(), 1);
     EXPECT_EQ(UxMenu::other_look(), 1);
 }
