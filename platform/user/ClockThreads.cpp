@@ -158,6 +158,11 @@ std::optional<std::uint64_t> next_clock_deadline()
     return next;
 }
 
+bool on_clock_thread()
+{
+    return t_entry != nullptr;
+}
+
 bool clock_thread_parked(ClockThreadTicket const& ticket)
 {
     if (!ticket)

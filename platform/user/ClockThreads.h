@@ -72,6 +72,10 @@ private:
 // Threads parked on `on` count as running until they park again.
 void wake_parked(void const* on);
 
+// Whether the calling thread is registered: a registered thread's timed waits end when the
+// thread moving the clock reaches their deadline, never by real time.
+bool on_clock_thread();
+
 // For tests and the harnesses that move the clock.
 struct ClockThreadState {
     std::string name;

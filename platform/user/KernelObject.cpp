@@ -43,7 +43,10 @@ std::condition_variable& wait_condition()
 }
 
 // How long a timed wait on the thread that drives a manual clock waits in real time for
-// another thread to signal, before it moves the clock to its deadline and times out.
+// another thread to signal, before it moves the clock to its deadline and times out. A
+// registered clock thread never does: it parks, and the thread moving the clock wakes it at its
+// deadline; sleeping on the clock instead, it would miss the signal it waits for and, if the
+// clock had stopped short of the deadline, wait for ever.
 constexpr auto manual_clock_grace = std::chrono::seconds(2);
 constexpr auto polling_period = std::chrono::milliseconds(10);
 
@@ -154,7 +157,7 @@ DWORD wait_for(Objects const& objects, bool wait_all, DWORD timeout_ms)
             return WAIT_TIMEOUT;
         if (timeout_ms != INFINITE && time.now_ms() >= deadline)
             return WAIT_TIMEOUT;
-        if (timeout_ms != INFINITE && time.is_manual()
+        if (timeout_ms != INFINITE && time.is_manual() && !on_clock_thread()
             && std::chrono::steady_clock::now() - real_start > manual_clock_grace) {
             lock.unlock();
             time.sleep_until(deadline);
