@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +14,21 @@ namespace {
 
 // Generous: under a loaded machine's many sanitized tests a server's start has taken over 15 s.
 constexpr int start_timeout_ms = 60000;
+
+// The last lines of the server's own messages, for a start that failed.
+std::string tail_of(std::string const& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return {};
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
+    std::fclose(file);
+    constexpr std::size_t kKept = 1000;
+    return text.size() > kKept ? text.substr(text.size() - kKept) : text;
+}
 
 std::string find_xvfb()
 {
@@ -46,14 +62,19 @@ XvfbServer::XvfbServer(std::vector<std::string> const& extra)
         m_failure = "pipe failed";
         return;
     }
+    char log_name[] = "/tmp/xvfb-log-XXXXXX";
+    int const log = ::mkostemp(log_name, O_CLOEXEC);
     m_pid = ::fork();
     if (m_pid == 0) {
         ::dup2(fds[1], 3);
         int devnull = ::open("/dev/null", O_WRONLY);
         ::dup2(devnull, 1);
-        ::dup2(devnull, 2);
+        ::dup2(log >= 0 ? log : devnull, 2);
+        // No GLX: nothing under test draws with OpenGL, and loading its software renderer
+        // doubles the server's start, which under a loaded machine's tests has run past the
+        // bound below.
         std::vector<char const*> argv { xvfb.c_str(), "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
-            "tcp", "-noreset" };
+            "tcp", "-noreset", "-extension", "GLX" };
         for (auto const& option : extra)
             argv.push_back(option.c_str());
         argv.push_back(nullptr);
@@ -78,7 +99,11 @@ XvfbServer::XvfbServer(std::vector<std::string> const& extra)
     }
     ::close(fds[0]);
     if (m_display.empty())
-        m_failure = "Xvfb did not report a display within the time limit";
+        m_failure = "Xvfb did not report a display within the time limit; its messages:\n" + tail_of(log_name);
+    if (log >= 0) {
+        ::close(log);
+        ::unlink(log_name);
+    }
 }
 
 XvfbServer::~XvfbServer()
