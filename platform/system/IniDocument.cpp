@@ -2,6 +2,7 @@
 
 #include "platform/system/TextSplit.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace platform::system {
@@ -47,44 +48,80 @@ std::string_view trim_blanks(std::string_view text)
 IniDocument IniDocument::parse(std::string_view text)
 {
     IniDocument document;
-    LineReader lines(text);
+    document.m_text = text;
+    document.m_lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::string_view const whole = document.m_text;
+    LineReader lines(whole);
     for (std::string_view raw; lines.next(raw);) {
         if (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
-        Line line;
-        line.text = std::string(raw);
-        std::string_view body = trim_blanks(raw);
-        if (!body.empty() && body.front() == '[') {
-            size_t close = body.find(']');
-            line.kind = LineKind::Section;
-            line.name = std::string(trim_blanks(body.substr(1, close == npos ? npos : close - 1)));
-        } else if (!body.empty() && body.front() != ';') {
-            size_t equals = body.find('=');
-            if (equals != npos) {
-                line.kind = LineKind::Entry;
-                line.name = std::string(trim_blanks(body.substr(0, equals)));
-                line.value = std::string(unquoted(trim_blanks(body.substr(equals + 1))));
-            }
-        }
-        document.m_lines.push_back(std::move(line));
+        document.read_line(Piece { size_t(raw.data() - whole.data()), raw.size() }, document.m_lines.emplace_back());
+        document.m_live += raw.size();
     }
     return document;
+}
+
+void IniDocument::read_line(Piece raw, Line& line) const
+{
+    std::string_view const whole = m_text;
+    auto const piece = [whole](std::string_view part) { return Piece { size_t(part.data() - whole.data()), part.size() }; };
+    line.text = raw;
+    std::string_view const body = trim_blanks(view(raw));
+    if (!body.empty() && body.front() == '[') {
+        size_t close = body.find(']');
+        line.kind = LineKind::Section;
+        line.name = piece(trim_blanks(body.substr(1, close == npos ? npos : close - 1)));
+    } else if (!body.empty() && body.front() != ';') {
+        size_t equals = body.find('=');
+        if (equals != npos) {
+            line.kind = LineKind::Entry;
+            line.name = piece(trim_blanks(body.substr(0, equals)));
+            line.value = piece(unquoted(trim_blanks(body.substr(equals + 1))));
+        }
+    }
 }
 
 std::string IniDocument::serialize() const
 {
     std::string out;
+    out.reserve(m_live + m_lines.size());
     for (auto const& line : m_lines) {
-        out += line.text;
+        out += view(line.text);
         out += '\n';
     }
     return out;
 }
 
+IniDocument::Line IniDocument::add_line(LineKind kind, std::string_view text, Piece name, Piece value)
+{
+    size_t const at = m_text.size();
+    m_text += text;
+    m_live += text.size();
+    return Line { kind, { at, text.size() }, { at + name.at, name.size }, { at + value.at, value.size } };
+}
+
+void IniDocument::compact_if_wasteful()
+{
+    if (m_text.size() <= 2 * m_live + 4096)
+        return;
+    std::string text;
+    text.reserve(m_live);
+    for (Line& line : m_lines) {
+        size_t const at = text.size();
+        text += view(line.text);
+        // The name and value move with the line's text.
+        line.name.at = line.name.at - line.text.at + at;
+        line.value.at = line.value.at - line.text.at + at;
+        line.text.at = at;
+    }
+    m_text = std::move(text);
+}
+
 size_t IniDocument::find_section(std::string_view section) const
 {
+    std::string_view const name = trim_blanks(section);
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].kind == LineKind::Section && equal_ignoring_case(m_lines[i].name, trim_blanks(section)))
+        if (m_lines[i].kind == LineKind::Section && equal_ignoring_case(view(m_lines[i].name), name))
             return i;
     }
     return npos;
@@ -100,8 +137,9 @@ size_t IniDocument::section_end(size_t header) const
 
 size_t IniDocument::find_entry(size_t header, std::string_view key) const
 {
+    std::string_view const name = trim_blanks(key);
     for (size_t i = header + 1, end = section_end(header); i < end; ++i) {
-        if (m_lines[i].kind == LineKind::Entry && equal_ignoring_case(m_lines[i].name, trim_blanks(key)))
+        if (m_lines[i].kind == LineKind::Entry && equal_ignoring_case(view(m_lines[i].name), name))
             return i;
     }
     return npos;
@@ -115,7 +153,7 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
     size_t entry = find_entry(header, key);
     if (entry == npos)
         return std::nullopt;
-    return m_lines[entry].value;
+    return std::string(view(m_lines[entry].value));
 }
 
 bool IniDocument::has_section(std::string_view section) const
@@ -128,7 +166,7 @@ std::vector<std::string> IniDocument::section_names() const
     std::vector<std::string> names;
     for (auto const& line : m_lines) {
         if (line.kind == LineKind::Section)
-            names.push_back(line.name);
+            names.emplace_back(view(line.name));
     }
     return names;
 }
@@ -141,7 +179,7 @@ std::vector<std::string> IniDocument::key_names(std::string_view section) const
         return names;
     for (size_t i = header + 1, end = section_end(header); i < end; ++i) {
         if (m_lines[i].kind == LineKind::Entry)
-            names.push_back(m_lines[i].name);
+            names.emplace_back(view(m_lines[i].name));
     }
     return names;
 }
@@ -153,26 +191,37 @@ std::vector<std::string> IniDocument::section_entries(std::string_view section) 
     if (header == npos)
         return entries;
     for (size_t i = header + 1, end = section_end(header); i < end; ++i) {
-        if (m_lines[i].kind == LineKind::Entry)
-            entries.push_back(m_lines[i].name + "=" + m_lines[i].value);
+        if (m_lines[i].kind != LineKind::Entry)
+            continue;
+        std::string_view const name = view(m_lines[i].name);
+        std::string_view const value = view(m_lines[i].value);
+        std::string& entry = entries.emplace_back();
+        entry.reserve(name.size() + 1 + value.size());
+        entry.append(name).append(1, '=').append(value);
     }
     return entries;
 }
 
 void IniDocument::set_value(std::string_view section, std::string_view key, std::string_view value)
 {
-    Line entry { LineKind::Entry, std::string(trim_blanks(key)) + "=" + std::string(value),
-        std::string(trim_blanks(key)), std::string(value) };
+    std::string_view const name = trim_blanks(key);
+    std::string text;
+    text.reserve(name.size() + 1 + value.size());
+    text.append(name).append(1, '=').append(value);
+    Line const entry = add_line(LineKind::Entry, text, { 0, name.size() }, { name.size() + 1, value.size() });
     size_t header = find_section(section);
     if (header == npos) {
-        std::string name(trim_blanks(section));
-        m_lines.push_back(Line { LineKind::Section, "[" + name + "]", name, {} });
-        m_lines.push_back(std::move(entry));
+        std::string_view const section_name = trim_blanks(section);
+        std::string const header_text = "[" + std::string(section_name) + "]";
+        m_lines.push_back(add_line(LineKind::Section, header_text, { 1, section_name.size() }, {}));
+        m_lines.push_back(entry);
         return;
     }
     size_t existing = find_entry(header, key);
     if (existing != npos) {
-        m_lines[existing] = std::move(entry);
+        forget(m_lines[existing]);
+        m_lines[existing] = entry;
+        compact_if_wasteful();
         return;
     }
     // After the section's last entry, so that blank lines between sections stay between them.
@@ -181,7 +230,7 @@ void IniDocument::set_value(std::string_view section, std::string_view key, std:
         if (m_lines[i].kind == LineKind::Entry)
             insert_at = i + 1;
     }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insert_at), std::move(entry));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insert_at), entry);
 }
 
 void IniDocument::remove_key(std::string_view section, std::string_view key)
@@ -189,8 +238,12 @@ void IniDocument::remove_key(std::string_view section, std::string_view key)
     size_t header = find_section(section);
     if (header == npos)
         return;
-    if (size_t entry = find_entry(header, key); entry != npos)
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(entry));
+    size_t const entry = find_entry(header, key);
+    if (entry == npos)
+        return;
+    forget(m_lines[entry]);
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(entry));
+    compact_if_wasteful();
 }
 
 void IniDocument::remove_section(std::string_view section)
@@ -198,8 +251,12 @@ void IniDocument::remove_section(std::string_view section)
     size_t header = find_section(section);
     if (header == npos)
         return;
-    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(header),
-        m_lines.begin() + static_cast<std::ptrdiff_t>(section_end(header)));
+    auto const first = m_lines.begin() + static_cast<std::ptrdiff_t>(header);
+    auto const last = m_lines.begin() + static_cast<std::ptrdiff_t>(section_end(header));
+    for (auto line = first; line != last; ++line)
+        forget(*line);
+    m_lines.erase(first, last);
+    compact_if_wasteful();
 }
 
 }

@@ -70,7 +70,7 @@ bool ProfileStore::update(std::string const& path, std::function<void(IniDocumen
     return write_file_atomically(path, text);
 }
 
-unsigned copy_cut(std::string const& text, char* buffer, unsigned size)
+unsigned copy_cut(std::string_view text, char* buffer, unsigned size)
 {
     if (!buffer || size == 0)
         return 0;

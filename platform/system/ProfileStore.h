@@ -49,7 +49,7 @@ private:
 
 // Copies `text` into a buffer of `size` bytes the way the profile functions do: cut to
 // size - 1 characters and terminated. Returns the number of characters stored.
-unsigned copy_cut(std::string const& text, char* buffer, unsigned size);
+unsigned copy_cut(std::string_view text, char* buffer, unsigned size);
 // Copies `items` as a list of terminated texts closed by an extra terminator; when the buffer
 // is too small the list is cut, doubly terminated, and size - 2 is returned.
 unsigned copy_list(std::vector<std::string> const& items, char* buffer, unsigned size);

@@ -9,9 +9,9 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cctype>
+#include <algorithm>
 #include <memory>
-#include <set>
+#include <string_view>
 
 namespace {
 
@@ -25,11 +25,10 @@ void copy_into(std::vector<std::string> const& items, unsigned size)
 
 constexpr std::size_t kSectionsRead = 32;
 
-std::string lower(std::string text)
+// Whether a section of this name was read already (names compare without regard to case).
+bool read_before(std::vector<std::string_view> const& read, std::string_view name)
 {
-    for (auto& c : text)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+    return std::any_of(read.begin(), read.end(), [name](std::string_view r) { return platform::system::equal_ignoring_case(r, name); });
 }
 
 }
@@ -44,13 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     auto const sections = document.section_names();
     copy_into(sections, list_size);
     // A name that comes again names the first section of that name: it is read once.
-    std::set<std::string> seen;
+    std::vector<std::string_view> read;
+    read.reserve(kSectionsRead);
     auto buffer = std::make_unique<char[]>(text_size ? text_size : 1);
     for (auto const& section : sections) {
-        if (seen.size() == kSectionsRead)
+        if (read.size() == kSectionsRead)
             break;
-        if (!seen.insert(lower(section)).second)
+        if (read_before(read, section))
             continue;
+        read.push_back(section);
         auto const keys = document.key_names(section);
         auto const entries = document.section_entries(section);
         copy_into(keys, list_size);
@@ -61,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             // "key=value", the key as listed.
             if (entries[i].compare(0, keys[i].size(), keys[i]) != 0 || entries[i].size() <= keys[i].size() || entries[i][keys[i].size()] != '=')
                 __builtin_trap();
-            platform::system::copy_cut(entries[i].substr(keys[i].size() + 1), text_size ? buffer.get() : nullptr, text_size);
+            platform::system::copy_cut(std::string_view(entries[i]).substr(keys[i].size() + 1), text_size ? buffer.get() : nullptr, text_size);
         }
         // A listed key has a value: the first one's is looked up by name.
-        if (!keys.empty() && document.value(section, keys.front()) != entries.front().substr(keys.front().size() + 1))
+        if (!keys.empty() && document.value(section, keys.front()) != std::string_view(entries.front()).substr(keys.front().size() + 1))
             __builtin_trap();
     }
     platform::system::IniDocument::parse(document.serialize());
