@@ -108,6 +108,28 @@ std::vector<RouteCase> route_cases()
         { "profile editor from the survey", MSG_SHOW_PROFILEEDITOR, 2, 1, W::SUB_LINK_STATUS, W::SUB_PROFILE_EDITOR,
             "[Kivra] --> CPageProfileDlg::GetNextProfileIDText", [](W& w) { w.m_pProfileEditorDlg->m_bNewProfile = FALSE; },
             [](W& w) { EXPECT_TRUE(w.m_pProfileEditorDlg->m_bNewProfile); } },
+        // A network chosen in the survey after another profile was edited: a new profile of that
+        // network, which replaces none.
+        { "profile editor from the survey, an entry chosen after an Edit", MSG_SHOW_PROFILEEDITOR, 2, 1, W::SUB_LINK_STATUS,
+            W::SUB_PROFILE_EDITOR, "[Kivra] --> CPageProfileDlg::GetNextProfileIDText",
+            [](W& w) {
+                fill_survey(w);
+                CPageSiteSurveyDlg& survey = *w.site_survey_page();
+                for (int row = 0; row < survey.RowCount(); ++row)
+                    if (auto const* entry = survey.EntryOfRow(row); entry && entry->MacAddress[5] == 3)
+                        survey.SelectBssid(row);
+                ASSERT_NE(survey.m_pDesiredBssid, nullptr) << "no row of the network on channel 11";
+                w.m_pProfileEditorDlg->m_strOldProfileName = "HomeNet 5G";
+                w.m_pProfileEditorDlg->m_bNewProfile = FALSE;
+            },
+            [](W& w) {
+                EXPECT_TRUE(w.m_pProfileEditorDlg->m_bNewProfile);
+                EXPECT_TRUE(w.m_pProfileEditorDlg->m_strOldProfileName.IsEmpty());
+                EXPECT_TRUE(w.m_pProfileEditorDlg->m_pPageSystemConfigDlg->m_bFromSiteSurvey);
+                EXPECT_EQ(std::string(w.m_pProfileEditorDlg->m_pPageSystemConfigDlg->m_strChannel.GetString()), "11");
+                // The rows after this one start with no network chosen.
+                w.site_survey_page()->m_pDesiredBssid = nullptr;
+            } },
         { "profile editor: Add", MSG_SHOW_PROFILEEDITOR, 4, 0, W::SUB_LINK_STATUS, W::SUB_PROFILE_EDITOR,
             "[Kivra] --> CPageProfileDlg::GetDefaultProfileName",
             [](W& w) {

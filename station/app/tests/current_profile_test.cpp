@@ -14,11 +14,14 @@
 #include "station/core/tests/LibraryRecorder.h"
 #include "station/features/PageAdvanceDlg.h"
 #include "station/profiles/PageSystemConfigDlg.h"
+#include "station/profiles/PeapSettingDlg.h"
 #include "station/profiles/ProfileEditorDlg.h"
 #include "station/survey/PageSiteSurveyDlg.h"
 #include "wlan/profile/ProfileFields.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -72,6 +75,84 @@ TEST_F(CurrentProfileRun, AWorkerWritesWhileTheQueueAndTheApplyCopy)
         }
         platform::testing::join_within(worker, platform::testing::kGenerousBound, "the profile writer");
         EXPECT_EQ(identity_of(dialog), "user-" + std::to_string(kWrites - 1));
+        platform::testing::pump_until_idle();
+    });
+}
+
+namespace {
+
+// Holds the change-password worker inside its library call, after it has written the current
+// profile and before it ends, until the test has copied the profile. The flags are relaxed on
+// purpose: they order nothing, so only the profile's own lock orders the worker's write before
+// the copies, and ThreadSanitizer reports a write or a copy made without it. The prompt's own
+// call on the user-interface thread goes straight through.
+struct HeldWorker {
+    static inline int (*library)(char const*, char const*) = nullptr;
+    static inline std::thread::id ui;
+    static inline std::atomic<bool> wrote { false };
+    static inline std::atomic<bool> copied { false };
+
+    static int write_id_password(char const* identity, char const* password)
+    {
+        if (std::this_thread::get_id() != ui) {
+            wrote.store(true, std::memory_order_relaxed);
+            platform::testing::poll_within([] { return copied.load(std::memory_order_relaxed); },
+                platform::testing::kGenerousBound, std::chrono::milliseconds(0));
+        }
+        return library(identity, password);
+    }
+};
+
+}
+
+// The library asks for a new password from its own thread (event 20): the change-password
+// worker writes what the user confirmed into the current profile, and while it is still running
+// the user-interface thread queues a connection with the current profile and runs the advanced
+// page's Apply, both of which copy it. The library gets the confirmed password back each time.
+TEST_F(CurrentProfileRun, AChangePasswordWorkerWritesWhileTheQueueAndTheApplyCopy)
+{
+    with_window([&](CHideDlg& dialog, CVxUI2008Dlg& window) {
+        ASSERT_TRUE(window.m_pPageAdvanceDlg && window.m_pPeapSettingDlg);
+        CPeapSettingDlg& prompt = *window.m_pPeapSettingDlg;
+        HeldWorker::ui = std::this_thread::get_id();
+        HeldWorker::library = G_VxWlLib.VXWL_WriteIDnPasswd.get();
+        G_VxWlLib.VXWL_WriteIDnPasswd.bind(&HeldWorker::write_id_password);
+        for (std::string const password : { "spring", "summer", "autumn" }) {
+            SCOPED_TRACE(password);
+            HeldWorker::wrote = false;
+            HeldWorker::copied = false;
+            std::atomic<bool> returned { false };
+            std::string given;
+            std::thread library([&] {
+                char out[RS_CALLBACK_OUT_SIZE] {};
+                station::core::rsCallBackFunc(RS_CBS_CHANGE_PASSWORD_REQUEST, nullptr, out);
+                given = out;
+                returned = true;
+            });
+            platform::testing::pump_until([&] { return prompt.IsWindowVisible() != FALSE; }, "the password prompt shows");
+            ::SetDlgItemText(prompt.m_hWnd, CPeapSettingDlg::IDC_IDENTITY, "henry");
+            ::SetDlgItemText(prompt.m_hWnd, CPeapSettingDlg::IDC_PASSWORD, password.c_str());
+            prompt.SendMessage(WM_COMMAND, MAKEWPARAM(CPeapSettingDlg::IDC_OK, BN_CLICKED),
+                reinterpret_cast<LPARAM>(::GetDlgItem(prompt.m_hWnd, CPeapSettingDlg::IDC_OK)));
+            EXPECT_TRUE(platform::testing::poll_within([] { return HeldWorker::wrote.load(std::memory_order_relaxed); },
+                platform::testing::kGenerousBound, std::chrono::milliseconds(0)))
+                << "the worker did not reach the library";
+            for (int round = 0; round < 20; ++round)
+                dialog.InsertAction(actionTypeProfile, dialog.m_pProfData);
+            window.m_pPageAdvanceDlg->m_bSwitched = 1;
+            window.SendMessage(DLG_MSG_EXCHANGE, PAGE_ADVANCE_DLG, ON_APPLY_NOW_XP);
+            HeldWorker::copied.store(true, std::memory_order_relaxed);
+            platform::testing::pump_until([&] { return returned.load(); }, "the library's request returns");
+            platform::testing::join_within(library, platform::testing::kGenerousBound, "the library's thread");
+            EXPECT_EQ(given, password);
+            WLANPROFILE current {};
+            ASSERT_TRUE(dialog.CopyProfile(current));
+            EXPECT_EQ(wlan::profile::read_text(current.chID), "henry");
+            EXPECT_EQ(wlan::profile::read_text(current.chPassword), password);
+            prompt.ShowWindow(SW_HIDE);
+        }
+        G_VxWlLib.VXWL_WriteIDnPasswd.bind(HeldWorker::library);
+        G_bReConnect = TRUE;
         platform::testing::pump_until_idle();
     });
 }

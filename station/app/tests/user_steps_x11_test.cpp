@@ -27,6 +27,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -167,6 +168,51 @@ protected:
     {
         press(window.kind_button(kind));
         ASSERT_TRUE(visible(page)) << "page " << kind << " did not show";
+    }
+
+    // The site survey's row of `ssid` selected once a scan lists it, then Connect: the
+    // security editor of a secured network shows.
+    void connect_from_survey(CVxUI2008Dlg& window, std::string const& ssid)
+    {
+        CPageSiteSurveyDlg& survey = *window.site_survey_page();
+        ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_SITESURVEY, &survey));
+        int row = -1;
+        ASSERT_TRUE(run_until([&] {
+            for (int i = 0; i < survey.RowCount(); ++i)
+                if (survey.Row(i).strSsid == ssid.c_str())
+                    row = i;
+            return row >= 0 && enabled(survey.GetDlgItem(CPageSiteSurveyDlg::IDC_CONNECT));
+        }, 12000));
+        ASSERT_NO_FATAL_FAILURE(select_row(survey.List(), row));
+        ASSERT_NO_FATAL_FAILURE(press(survey, CPageSiteSurveyDlg::IDC_CONNECT));
+        ASSERT_EQ(window.current_sub_dialog(), CVxUI2008Dlg::SUB_SECURITY_EDITOR);
+    }
+
+    // How many pixels of `r` (screen coordinates) the server shows in a colour (0xRRGGBB) that
+    // `counts`.
+    int pixels_where(CRect const& r, std::function<bool(long)> const& counts)
+    {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (long pixel : desktop->screen_row(r.left, y, r.Width()))
+                count += counts(pixel);
+        return count;
+    }
+    int pixels_of(CRect const& r, long rgb)
+    {
+        return pixels_where(r, [rgb](long pixel) { return pixel == rgb; });
+    }
+
+    // Input settled until `shown` holds of what the server shows, within a bound of rounds
+    // (the program repaints and the presenter puts the surface on the server in between).
+    bool screen_shows(std::function<bool()> const& shown)
+    {
+        for (int round = 0; round < 20; ++round) {
+            if (shown())
+                return true;
+            settle_input();
+        }
+        return shown();
     }
 };
 
@@ -383,18 +429,7 @@ TEST_F(UserStepsOnX11, ASurveyLinkKeepsItsKeyThroughAWmmChange)
     with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
         focus_on(window.m_hWnd);
         ASSERT_NO_FATAL_FAILURE(press(window, CVxUI2008Dlg::IDC_EXPAND));
-        CPageSiteSurveyDlg& survey = *window.site_survey_page();
-        ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_SITESURVEY, &survey));
-        int row = -1;
-        ASSERT_TRUE(run_until([&] {
-            for (int i = 0; i < survey.RowCount(); ++i)
-                if (survey.Row(i).strSsid == "HomeNet 5G")
-                    row = i;
-            return row >= 0 && enabled(survey.GetDlgItem(CPageSiteSurveyDlg::IDC_CONNECT));
-        }, 12000));
-        ASSERT_NO_FATAL_FAILURE(select_row(survey.List(), row));
-        ASSERT_NO_FATAL_FAILURE(press(survey, CPageSiteSurveyDlg::IDC_CONNECT));
-        ASSERT_EQ(window.current_sub_dialog(), CVxUI2008Dlg::SUB_SECURITY_EDITOR);
+        ASSERT_NO_FATAL_FAILURE(connect_from_survey(window, "HomeNet 5G"));
         CSecurityEditorDlg& editor = *window.m_pSecurityEditorDlg;
         ASSERT_NO_FATAL_FAILURE(type_into(*editor.m_pPageAuthEncryDlg, CPageAuthEncryDlg::IDC_PSK, "correct horse battery"));
         ASSERT_NO_FATAL_FAILURE(press(editor, CSecurityEditorDlg::IDC_OK));
@@ -410,6 +445,56 @@ TEST_F(UserStepsOnX11, ASurveyLinkKeepsItsKeyThroughAWmmChange)
         WLAN_STATUS const again = link_status();
         EXPECT_EQ(again.AuthMode, std::uint32_t(AUTH_WPA2_PSK));
         EXPECT_EQ(again.EncryptionStatus, std::uint32_t(ENC_AES));
+    });
+}
+
+// The show-password box, which the option file offers, under the pointer in the security
+// editor: where the pointer rests beside it the box is empty; the pointer moved onto it shows
+// the box's hover image, a tick in dark blue; moved away again, the tick goes. The box has no
+// caption of its own (its words are the label beside it), so the blue that the box gives a
+// hovered caption paints nothing: the label keeps its black text, in no pure blue.
+TEST_F(UserStepsOnX11, TheShowPasswordBoxTicksUnderThePointer)
+{
+    constexpr long kTick = 0x0046A0;
+    constexpr long kBlue = 0x0000FF;
+    options("0,1,2,4,5,9", { { "HT Setting", "1" }, { "ShowPassword", "1" } });
+    with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        focus_on(window.m_hWnd);
+        ASSERT_NO_FATAL_FAILURE(press(window, CVxUI2008Dlg::IDC_EXPAND));
+        ASSERT_NO_FATAL_FAILURE(connect_from_survey(window, "HomeNet 5G"));
+        CPageAuthEncryDlg& auth = *window.m_pSecurityEditorDlg->m_pPageAuthEncryDlg;
+        CWnd* const box = auth.GetDlgItem(CPageAuthEncryDlg::IDC_SHOW_PASSWORD);
+        CWnd* const label = auth.GetDlgItem(CPageAuthEncryDlg::IDC_SHOW_PASSWORD_LABEL);
+        ASSERT_TRUE(visible(box) && visible(label)) << "the show-password box is not offered";
+        CRect on_box, on_label;
+        box->GetWindowRect(&on_box);
+        label->GetWindowRect(&on_label);
+        CRect both;
+        both.UnionRect(&on_box, &on_label);
+        auto const rest_beside = [&] {
+            ASSERT_TRUE(desktop->move_pointer(on_label.right - 2, on_label.CenterPoint().y, 3));
+            settle_input();
+        };
+
+        ASSERT_NO_FATAL_FAILURE(rest_beside());
+        EXPECT_TRUE(screen_shows([&] { return pixels_of(on_box, kTick) == 0; })) << "a tick before the pointer came";
+        EXPECT_GT(pixels_of(on_box, 0x404040), 0) << "the empty box does not show";
+
+        ASSERT_TRUE(desktop->move_pointer(on_box.CenterPoint().x, on_box.CenterPoint().y, 3));
+        settle_input();
+        EXPECT_TRUE(screen_shows([&] { return pixels_of(on_box, kTick) >= 10; }))
+            << pixels_of(on_box, kTick) << " tick pixels under the pointer";
+        // Grey to black: the label's text, smoothed at its edges.
+        auto const grey = [](long pixel) {
+            long const r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            return r < 0x80 && r == g && g == b;
+        };
+        EXPECT_GT(pixels_where(on_label, grey), 10) << "the label's text is not black";
+        EXPECT_EQ(pixels_of(both, kBlue), 0);
+        EXPECT_EQ(auth.IsDlgButtonChecked(CPageAuthEncryDlg::IDC_SHOW_PASSWORD), 0u) << "the hover ticked the box";
+
+        ASSERT_NO_FATAL_FAILURE(rest_beside());
+        EXPECT_TRUE(screen_shows([&] { return pixels_of(on_box, kTick) == 0; })) << "the tick stayed after the pointer left";
     });
 }
 

@@ -12,6 +12,7 @@
 #include "station/core/tests/CoreTestSupport.h"
 #include "station/core/Trace.h"
 #include "station/core/tests/LibraryRecorder.h"
+#include "station/features/PageCCXConfigDlg.h"
 #include "station/features/PageWPSDlg.h"
 #include "station/survey/LinkStatusDlg.h"
 #include "station/survey/PageSiteSurveyDlg.h"
@@ -538,6 +539,40 @@ TEST_F(WatchStepsTest, PrivateMessagesReachThePagesOnlyWhileTheWindowExists)
 
         dialog.SendMessage(WM_HIDE_DLG_EXIT);
         EXPECT_FALSE(tray_icon());
+    });
+}
+
+// What the library tells the hidden dialog for a page is passed on to that page as it came: the
+// four diagnostic messages (0x404 to 0x407) to the CCX page with their parameters, the end of
+// the system's EAP configuration window (0x40C) to the site survey with none.
+TEST_F(WatchStepsTest, TheLibrarysNewsForAPageReachesThatPage)
+{
+    options("0,1,7,9");
+    with_window([&](CHideDlg& dialog, CVxUI2008Dlg& window) {
+        struct Case {
+            UINT message;
+            CWnd* page;
+            WPARAM wparam;
+            LPARAM lparam;
+        };
+        CWnd* const ccx = window.m_pPageCCXConfigDlg;
+        CWnd* const survey = window.site_survey_page();
+        Case const cases[] = {
+            { 0x404, ccx, 7, 9 },
+            { 0x405, ccx, 7, 9 },
+            { 0x406, ccx, 7, 9 },
+            { 0x407, ccx, 7, 9 },
+            { 0x40C, survey, 0, 0 },
+        };
+        for (Case const& c : cases) {
+            SCOPED_TRACE(c.message);
+            ASSERT_TRUE(c.page && c.page->m_hWnd);
+            dialog.SendMessage(c.message, 7, 9);
+            MSG passed {};
+            ASSERT_TRUE(::PeekMessage(&passed, c.page->m_hWnd, c.message, c.message, PM_REMOVE)) << "not passed on";
+            EXPECT_EQ(passed.wParam, c.wparam);
+            EXPECT_EQ(passed.lParam, c.lparam);
+        }
     });
 }
 
