@@ -2,10 +2,10 @@
 // draws (the font substitution table) and in the pinned test font: the page buttons' labels and
 // every owner-drawn button's caption in the room its drawing leaves beside its icon, the text of
 // each button, check box, radio button, group box and static, every item of each drop-down
-// list, the tab captions, and every report list's column titles and cells with the widest values
-// they show, on every page and lower-area dialog, on each system code that changes them. What
-// may not fit is the one list in tests/FitAllowances.h, and our texts still open
-// (LabelFitStation.h).
+// list, the tab captions, and every report list's column titles and cells with the widest
+// values they show, on every page and lower-area dialog, on each system code that changes
+// them. What may not fit is the one list in tests/FitAllowanceList.h, every text of which this
+// window draws: in a user's faces each is cut by the figures the list gives.
 #include "config_window_harness.h"
 
 #include "LabelFitStation.h"
@@ -67,6 +67,12 @@ protected:
             for (Misfit const& m : crowded_statics_under(window.m_pPageAdvanceDlg->m_hWnd))
                 misfits.push_back(m);
             EXPECT_EQ(describe(station::testing::fit::unexpected(misfits)), "");
+            // The list's figures are those a user's faces give: each of its texts is still cut,
+            // in the room and by the width the list gives.
+            if (font_file.empty()) {
+                std::vector<std::string> const stale = fit_allowances::stale(misfits);
+                EXPECT_TRUE(stale.empty()) << ::testing::PrintToString(stale);
+            }
         });
     }
 };
