@@ -203,8 +203,10 @@ protected:
             int states = 0;
             auto judge = [&](std::string const& state, HWND page) {
                 ++states;
-                for (auto const& m : open::unexpected(open::misfits_under(page)))
-                    misfits += state + ": " + fit::describe({ m });
+                for (auto const& m : open::unexpected(open::misfits_under(page))) {
+                    std::string line = fit::describe({ m }); // the misfit first, as the face bench reads it
+                    misfits += line.insert(line.size() - 1, ", in " + state);
+                }
             };
             Auth& auth = *editor.m_pPageAuthEncryDlg;
             tab(editor, TAB_BUTTON_AUTH);

@@ -145,8 +145,10 @@ TEST_F(MessageBoxDlgTest, EveryMessageOfTheProgramShowsWholeInTheFacesAUserDraws
     for (auto const& [key, text] : messages) {
         EXPECT_FALSE(text.empty()) << key;
         platform::user::set_modal_hook([&misfits, key = key](HWND dlg) {
-            for (auto const& m : platform::controls::testing::misfits_under(dlg))
-                misfits += key + ": " + platform::controls::testing::describe({ m });
+            for (auto const& m : platform::controls::testing::misfits_under(dlg)) {
+                std::string line = platform::controls::testing::describe({ m }); // the misfit first, as the face bench reads it
+                misfits += line.insert(line.size() - 1, ", " + key);
+            }
             PostMessage(dlg, WM_CLOSE, 0, 0);
         });
         CMessageBoxDlg dlg(&parent);
