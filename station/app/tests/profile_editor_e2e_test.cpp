@@ -245,6 +245,10 @@ protected:
             }
             EXPECT_GT(states, 70 + 6);
             EXPECT_EQ(misfits, "");
+            // The last method, LEAP, on its identity sub-tab with the password type row, for a
+            // person to look at ("profile_editor_run/leap-<font>").
+            click(eap.m_pBtnNamePassword);
+            look(*font_file ? "leap-pinned-font" : "leap-user-faces");
         });
     }
     bool connected_in_tray(std::string const& ssid)
