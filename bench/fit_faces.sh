@@ -25,7 +25,8 @@ trap 'rm -rf "$work"' EXIT
 
 runs=(
     "station_window_tests|SystemCodes/ConfigWindowLabelsTest.EveryTextFitsInTheFacesAUserDraws/*"
-    "station_profiles_e2e_tests|ProfileEditorRun.TabTextsFitInTheFacesAUserDraws"
+    "station_profiles_e2e_tests|ProfileEditorRun.TabTextsFitInTheFacesAUserDraws:ProfileEditorRun.EverySecurityAnd8021XStateShowsItsTextsWholeInTheFacesAUserDraws"
+    "station_controls_dialogs_tests|MessageBoxDlgTest.EveryMessageOfTheProgramShowsWholeInTheFacesAUserDraws"
     "accesspoint_app_tests|SwitchTest.APClientPromptTextsFit:HotvaneConfigRun.ConfigurationSecurityBlockAckAndAccessControl:HotvaneSecurityRun.EveryStateShowsItsTextsWhole"
 )
 built=()

@@ -1,10 +1,13 @@
 // What a window-tree dump says of its texts' fit, read as the whole-program sweeps read it: a
 // visible control whose text needs more width than its room is cut; a hidden one, one the
-// platform does not lay out (room 0) and a text of the allowance list are not.
+// platform does not lay out (room 0) and a text of the allowance list are not. The allowance
+// list is the one the README gives its readers.
 #include "DumpFit.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,4 +35,35 @@ TEST(DumpFit, AVisibleControlWhoseTextNeedsMoreThanItsRoomIsCut)
     EXPECT_EQ(dump_fit::cut_texts(kDump, "0x6"), (std::vector<std::string> { "Static 5 \"Inner text cut\": room 50, needs 90" }));
     EXPECT_EQ(dump_fit::cut_texts(kDump).size(), 2u) << "every window of the dump";
     EXPECT_TRUE(dump_fit::cut_texts(kDump, "0x2").empty());
+}
+
+namespace {
+
+// The rows of the README's table of texts that do not show whole, each as the allowance list
+// writes an entry: the text (a quoted text, or a pattern in backquotes), where, room, needs.
+std::vector<std::string> readme_rows()
+{
+    std::ifstream in(README_PATH);
+    std::vector<std::string> rows;
+    bool table = false;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, std::regex("^\\s*\\| Text \\| Where \\| Room \\| Needs \\|")))
+            table = true;
+        else if (table && std::regex_match(line, m, std::regex("^\\s*\\| [\"`]([^\"`]+)[\"`][^|]* \\| ([^|]+) \\| (\\d+) \\| (\\d+) \\|\\s*$")))
+            rows.push_back(m[1].str() + " | " + m[2].str() + " | " + m[3].str() + " | " + m[4].str());
+        else if (table && !std::regex_search(line, std::regex("^\\s*\\|[-|]+\\|\\s*$")))
+            table = false;
+    }
+    return rows;
+}
+
+}
+
+TEST(DumpFit, TheAllowanceListIsTheReadmesTableOfTextsThatDoNotShowWhole)
+{
+    std::vector<std::string> listed;
+    for (auto const& a : fit_allowances::allowances())
+        listed.push_back(std::string(a.text) + " | " + a.where + " | " + std::to_string(a.room) + " | " + std::to_string(a.needs));
+    EXPECT_EQ(readme_rows(), listed);
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <set>
 #include <string>
@@ -242,9 +243,25 @@ TEST_P(ZorvelWindowSweep, TheLowerChildTheRowAndTheWindowTakeRealPresses)
 {
     auto const started = std::chrono::steady_clock::now();
     open_expanded();
-    auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
+    auto const lines = tree_lines(kWindowTimeoutMs);
+    auto const windows = parse_tree(lines);
     auto const parts = config_parts(windows);
     ASSERT_FALSE(parts.lower.empty());
+    // The page buttons draw their own captions, and the dump judges each where it is drawn
+    // (a room of 0 would leave the sweep's check of cut texts blind to them).
+    int judged = 0;
+    for (auto const& w : windows) {
+        if (w.parent != parts.host || w.cls != "Button" || !w.visible || w.text.empty())
+            continue;
+        for (auto const& line : lines) {
+            auto const f = platform::display::testing::split_fields(line);
+            if (f.size() >= 10 && f[0] == "window" && f[2] == w.handle) {
+                EXPECT_GT(std::atoi(f[9].c_str()), 0) << "page button \"" << w.text << "\" has no room in the dump";
+                ++judged;
+            }
+        }
+    }
+    EXPECT_GE(judged, 5) << "the page row's buttons";
     // The row and the window are let go over the shown page's empty area.
     auto const page = std::find_if(windows.begin(), windows.end(),
         [&](TreeWindow const& w) { return w.parent == parts.host && w.cls == "#32770" && w.visible; });

@@ -4,6 +4,7 @@
 
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ControlPaint.h"
+#include "platform/controls/OwnerTextRoom.h"
 #include "platform/controls/TabMessages.h"
 #include "platform/controls/common/CommonControls.h"
 #include "platform/controls/common/Header.h"
@@ -69,8 +70,9 @@ std::string drawn_text(HWND hwnd, std::string const& text)
 }
 
 // How a standard control lays out its text: the width its drawing leaves the text on a line
-// (0: the platform does not lay it out: a top-level window, an owner-drawn button, a static
-// that shows an image, any other class), and whether it wraps the text at that width.
+// (0: the platform does not lay it out: a top-level window, an owner-drawn button that does
+// not say where it draws its caption, a static that shows an image, any other class), and
+// whether it wraps the text at that width.
 struct TextLayout {
     int room {};
     bool wraps {};
@@ -94,8 +96,13 @@ TextLayout layout_of(HWND hwnd)
         return {};
     using namespace platform::controls;
     switch (style & 0xF) {
-    case BS_OWNERDRAW:
-        return {};
+    case BS_OWNERDRAW: {
+        // The button lays out its own caption: it says where, when it draws one.
+        RECT room {};
+        if (!SendMessage(hwnd, RegisterWindowMessage(OWNER_TEXT_ROOM_MESSAGE), 0, reinterpret_cast<LPARAM>(&room)))
+            return {};
+        return { std::max(0, static_cast<int>(room.right - room.left)), true };
+    }
     case BS_GROUPBOX:
         return { width - group_box_caption_indent, false };
     case BS_CHECKBOX:

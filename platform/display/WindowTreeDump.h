@@ -13,13 +13,14 @@
 // width in pixels the control's text takes in the control's own font, as the control draws it
 // (a button's or static's "&" marks left out), its widest line for a text of several lines;
 // for a text the control wraps (a static of SS_LEFT, SS_CENTER or SS_RIGHT, a BS_MULTILINE
-// button) and that is wider than <room>, <room>, or more where a word alone is wider;
-// 0 for a top-level window, a window without text and a secret edit. <room> is the width the
-// control's drawing leaves its text on a line: a static's client width, a button's less its
-// edges, a check box's or radio button's less its box, a group box's less its indents; 0 where
-// the platform does not lay the text out (a top-level window, an owner-drawn button, a static
-// showing an image, any other class). A text whose <needed> exceeds its <room> is cut. List
-// views, list
+// button, an owner-drawn button that gives its room) and that is wider than <room>, <room>, or
+// more where a word alone is wider; 0 for a top-level window, a window without text and a
+// secret edit. <room> is the width the control's drawing leaves its text on a line: a static's
+// client width, a button's less its edges, a check box's or radio button's less its box, a
+// group box's less its indents, an owner-drawn button's where it says it draws its caption
+// (OWNER_TEXT_ROOM_MESSAGE; it wraps the caption there); 0 where the platform does not lay the
+// text out (a top-level window, an owner-drawn button that does not say, a static showing an
+// image, any other class). A text whose <needed> exceeds its <room> is cut. List views, list
 // boxes, combo boxes and tab controls follow their window line with one item line per row
 // or tab: <selected> is 1 or 0, and a list view gives every column of its row. A secret
 // edit (one that holds a key or a password: see MarkEditSecret) gives one "*" per byte of

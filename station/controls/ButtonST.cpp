@@ -17,6 +17,7 @@
 // | disabled while focused                | any            | focus to the next tab item           | -           |
 #include "station/controls/ButtonST.h"
 
+#include "platform/controls/OwnerTextRoom.h"
 #include "platform/framework/Dc.h"
 #include "platform/framework/ResourceApi.h"
 
@@ -29,6 +30,9 @@ using station::controls::IconSize;
 using station::controls::read_icon_size;
 
 namespace {
+
+// Asked by a reader of the laid-out texts (the window-tree dump) where the caption is drawn.
+UINT const kTextRoomMessage = RegisterWindowMessage(OWNER_TEXT_ROOM_MESSAGE);
 
 constexpr DWORD kOk = 0;
 constexpr DWORD kBadIcon = 1;
@@ -72,6 +76,7 @@ ON_WM_SYSCOLORCHANGE()
 ON_MESSAGE(WM_MENUCHAR, OnMenuChar)
 ON_WM_MEASUREITEM()
 ON_WM_DRAWITEM()
+ON_REGISTERED_MESSAGE(kTextRoomMessage, OnTextRoom)
 END_MESSAGE_MAP()
 
 CButtonST::CButtonST()
@@ -270,6 +275,14 @@ LRESULT CButtonST::OnSetStyle(WPARAM style, LPARAM redraw)
     else if (type == BS_PUSHBUTTON)
         m_bIsDefault = FALSE;
     return DefWindowProc(BM_SETSTYLE, (style & ~static_cast<WPARAM>(BS_TYPEMASK)) | BS_OWNERDRAW, redraw);
+}
+
+LRESULT CButtonST::OnTextRoom(WPARAM, LPARAM room)
+{
+    if (!room)
+        return FALSE;
+    *reinterpret_cast<RECT*>(room) = caption_room();
+    return TRUE;
 }
 
 LRESULT CButtonST::OnGetCheck(WPARAM, LPARAM)

@@ -130,6 +130,7 @@ protected:
     afx_msg LRESULT OnMenuChar(WPARAM wParam, LPARAM lParam);
     afx_msg void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
     afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
+    afx_msg LRESULT OnTextRoom(WPARAM, LPARAM room);
 
     BOOL m_bIsPressed {};
     BOOL m_bIsFocused {};

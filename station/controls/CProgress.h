@@ -59,6 +59,7 @@ public:
     void SetBkBrush(CBrush* brush) { m_pbrBk = brush; }
     void SetTextColor(COLORREF bar_text, COLORREF background_text) { m_clrTextOnBar = bar_text, m_clrTextOnBk = background_text; }
     void SetBorders(CRect const& borders) { m_rcBorders = borders; }
+    CRect const& GetBorders() const { return m_rcBorders; }
     void SetClipRegion(HRGN region);
     void SetFont(HFONT font) { m_hFont = font; }
     HFONT GetFont() const { return m_hFont; }

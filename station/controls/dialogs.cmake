@@ -43,5 +43,7 @@ if(TARGET platform_controls AND EXISTS ${_dialogs_resources})
         LIBS station_controls_dialogs platform_controls wlan_profile wlan_sim)
     target_compile_definitions(station_controls_dialogs_tests PRIVATE
         DIALOGS_TEST_FONT="${CMAKE_SOURCE_DIR}/platform/gdi/tests/DejaVuSans.ttf"
-        DIALOGS_RESOURCES="${_dialogs_resources}")
+        DIALOGS_RESOURCES="${_dialogs_resources}"
+        STATION_SOURCES="${CMAKE_SOURCE_DIR}/station"
+        STATION_LANGUAGE_FILE="${CMAKE_SOURCE_DIR}/resources/station/Languages/Lang0409.ini")
 endif()

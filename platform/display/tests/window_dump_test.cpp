@@ -5,6 +5,7 @@
 #include "platform/controls/common/CommonControls.h"
 #include "platform/controls/common/ListView.h"
 #include "platform/controls/common/Registration.h"
+#include "platform/controls/OwnerTextRoom.h"
 #include "platform/display/Snapshots.h"
 #include "platform/display/WindowTreeDump.h"
 #include "platform/display/headless/HeadlessPresenter.h"
@@ -80,6 +81,18 @@ protected:
     static int needed(HWND hwnd) { return widths(hwnd).first; }
     static int room(HWND hwnd) { return widths(hwnd).second; }
 };
+
+// An owner-drawn button that says it draws its caption in `g_caption_room`.
+WNDPROC g_button_proc {};
+RECT g_caption_room {};
+LRESULT says_where_it_draws_its_caption(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == RegisterWindowMessage(OWNER_TEXT_ROOM_MESSAGE)) {
+        *reinterpret_cast<RECT*>(lparam) = g_caption_room;
+        return TRUE;
+    }
+    return CallWindowProc(g_button_proc, hwnd, message, wparam, lparam);
+}
 
 }
 
@@ -267,5 +280,29 @@ TEST_F(WindowDumpTest, EachControlGivesTheRoomItsDrawingLeavesItsText)
         EXPECT_EQ(room(control), c.room);
         EXPECT_EQ(room(control) > 0 && needed(control) > room(control), c.cut) << "needs " << needed(control);
         DestroyWindow(control);
+    }
+}
+
+// An owner-drawn button lays out its own caption: one that says where it draws it is judged
+// there, its caption wrapped at word breaks; one that does not say is not judged.
+TEST_F(WindowDumpTest, AnOwnerDrawnButtonIsJudgedWhereItSaysItDrawsItsCaption)
+{
+    HWND top = make_top("Owner-drawn", { 0, 0, 400, 300 });
+    g_caption_room = RECT { 30, 4, 100, 36 }; // an icon takes the first 30 pixels
+    struct Case {
+        char const* text;
+        bool cut;
+    };
+    Case const cases[] = { { "Set&up", false }, { "Set up the network", false }, { "Authenticationauthentication", true } };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        HWND const button = child(top, "Button", c.text, BS_OWNERDRAW, 1, { 0, 0, 100, 40 });
+        g_button_proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&says_where_it_draws_its_caption)));
+        EXPECT_EQ(room(button), 70);
+        EXPECT_EQ(needed(button) > room(button), c.cut) << "needs " << needed(button);
+        SetWindowLongPtr(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_button_proc));
+        EXPECT_EQ(room(button), 0) << "a button that does not say";
+        DestroyWindow(button);
     }
 }

@@ -6,12 +6,14 @@
 #include "platform/controls/tests/LabelFit.h"
 #include "platform/user/Testing.h"
 #include "station/controls/ButtonST.h"
+#include "station/controls/CProgressCtrlX.h"
 #include "station/controls/UxMenu.h"
 #include "tests/FitAllowances.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,6 +83,61 @@ inline std::vector<Misfit> drop_menu_misfits(HWND parent)
 inline std::vector<Misfit> misfits_under(HWND parent)
 {
     return platform::controls::testing::misfits_under(parent, {}, caption_room);
+}
+
+// Whether `caption` fits where progress bar `hwnd` draws its caption: one line, in the bar's
+// caption font, within the bar less its borders (the caption is centred on the whole bar and
+// clipped to it); adds a misfit when not.
+inline void check_bar_caption(HWND hwnd, std::string const& caption, std::vector<Misfit>& misfits)
+{
+    auto* const bar = dynamic_cast<CProgressCtrlX*>(CWnd::FromHandlePermanent(hwnd));
+    if (!bar || caption.empty())
+        return;
+    CRect room;
+    ::GetClientRect(hwnd, &room);
+    CRect const& borders = bar->GetBorders();
+    room.DeflateRect(borders.left, borders.top, borders.right, borders.bottom);
+    HDC const dc = ::GetDC(hwnd);
+    HFONT const font = static_cast<CProgress const&>(*bar).GetFont();
+    HGDIOBJ const old = font ? ::SelectObject(dc, font) : nullptr;
+    SIZE size {};
+    ::GetTextExtentPoint32(dc, caption.c_str(), int(caption.size()), &size);
+    if (old)
+        ::SelectObject(dc, old);
+    ::ReleaseDC(hwnd, dc);
+    int const id = ::GetDlgCtrlID(hwnd);
+    if (size.cx > room.Width())
+        misfits.push_back({ caption, id, room.Width(), int(size.cx), false, hwnd });
+    else if (size.cy > room.Height())
+        misfits.push_back({ caption, id, room.Height(), int(size.cy), true, hwnd });
+}
+
+// The caption progress bar `bar` draws at its widest: a percentage at 100 %, a position at the
+// top of the range, a fixed text as it stands.
+inline std::string widest_caption(CProgressCtrlX const& bar)
+{
+    DWORD const kind = bar.GetStyle() & PBS_SHOW_TEXTONLY;
+    CString format = bar.GetCaptionFormat();
+    if (!kind)
+        return {};
+    if (format.IsEmpty())
+        format = kind == PBS_SHOW_POSITION ? "%d" : "%d%%";
+    int lower = 0;
+    int upper = 0;
+    bar.GetRange(lower, upper);
+    int const value = kind == PBS_SHOW_PERCENT ? 100 : kind == PBS_SHOW_POSITION ? upper : 0;
+    return CProgress::format_value(format, value).GetString();
+}
+
+// The misfits of the captions of every progress bar under `parent` that is not hidden itself
+// (a hidden page's are judged), each at its widest.
+inline std::vector<Misfit> bar_misfits_under(HWND parent)
+{
+    std::vector<Misfit> misfits;
+    for (HWND hwnd : platform::controls::testing::children_of(parent))
+        if (auto* const bar = dynamic_cast<CProgressCtrlX*>(CWnd::FromHandlePermanent(hwnd)); bar && (::GetWindowLong(hwnd, GWL_STYLE) & WS_VISIBLE))
+            check_bar_caption(hwnd, widest_caption(*bar), misfits);
+    return misfits;
 }
 
 }

@@ -2,17 +2,20 @@
 // draws (the font substitution table) and in the pinned test font: the page buttons' labels and
 // every owner-drawn button's caption in the room its drawing leaves beside its icon, the text of
 // each button, check box, radio button, group box and static, every item of each drop-down
-// list, the tab captions, and every report list's column titles and cells with the widest values
-// they show, on every page and lower-area dialog, on each system code that changes them. What
-// may not fit is the one list in tests/FitAllowances.h, and our texts still open
-// (LabelFitStation.h).
+// list, the tab captions, every report list's column titles and cells with the widest values
+// they show, and the progress bars' captions at their widest, on every page and lower-area
+// dialog, on each system code that changes them. What may not fit is the one list in
+// tests/FitAllowanceList.h, every text of which this window draws: in a user's faces each is
+// cut by the figures the list gives.
 #include "config_window_harness.h"
 
 #include "LabelFitStation.h"
 
 #include "platform/gdi/FontCache.h"
+#include "station/core/UiStr.h"
 #include "station/features/PageAdvanceDlg.h"
 #include "station/survey/LinkStatusDlg.h"
+#include "station/survey/LinkStatusTexts.h"
 
 #include <vector>
 
@@ -23,6 +26,8 @@ using namespace platform::controls::testing;
 namespace {
 
 using station::testing::fit::caption_room;
+using station::testing::fit::bar_misfits_under;
+using station::testing::fit::check_bar_caption;
 
 std::vector<Misfit> all_misfits_under(HWND parent)
 {
@@ -58,6 +63,21 @@ protected:
             std::vector<Misfit> misfits = all_misfits_under(window.m_hWnd);
             for (Misfit const& m : crowded_statics_under(link))
                 misfits.push_back(m);
+            // The bars' captions at their widest ("Quality: 100%"), and the signal bars' other
+            // captions: with Show dBm the weakest reading, and no reading.
+            for (Misfit const& m : bar_misfits_under(window.m_hWnd))
+                misfits.push_back(m);
+            std::string const CUISTR::* const dbm[] = { &CUISTR::IDS_LINK_STRENGTH_DBM, &CUISTR::IDS_LINK_STRENGTH2_DBM,
+                &CUISTR::IDS_LINK_STRENGTH3_DBM };
+            std::string const CUISTR::* const none[] = { &CUISTR::IDS_LINK_STRENGTH_EMPTY_DBM,
+                &CUISTR::IDS_LINK_STRENGTH2_EMPTY_DBM, &CUISTR::IDS_LINK_STRENGTH3_EMPTY_DBM, &CUISTR::IDS_STRENGTH1,
+                &CUISTR::IDS_STRENGTH2, &CUISTR::IDS_STRENGTH3 };
+            for (int antenna = 0; antenna < 3; ++antenna) {
+                HWND const bar = ::GetDlgItem(link, CLinkStatusDlg::IDC_SIGNAL0 + antenna);
+                check_bar_caption(bar, station::survey::FormatOneNumber(G_UiStr.*dbm[antenna], -100), misfits);
+                check_bar_caption(bar, G_UiStr.*none[antenna], misfits);
+                check_bar_caption(bar, G_UiStr.*none[antenna + 3], misfits);
+            }
             // The advanced page's radio labels ("Long", "None") end before the next radio button.
             CShadeButtonST* const advanced = window.kind_button(BTN_ADVANCE);
             ASSERT_NE(advanced, nullptr);
@@ -67,6 +87,12 @@ protected:
             for (Misfit const& m : crowded_statics_under(window.m_pPageAdvanceDlg->m_hWnd))
                 misfits.push_back(m);
             EXPECT_EQ(describe(station::testing::fit::unexpected(misfits)), "");
+            // The list's figures are those a user's faces give: each of its texts is still cut,
+            // in the room and by the width the list gives.
+            if (font_file.empty()) {
+                std::vector<std::string> const stale = fit_allowances::stale(misfits);
+                EXPECT_TRUE(stale.empty()) << ::testing::PrintToString(stale);
+            }
         });
     }
 };

@@ -184,6 +184,73 @@ protected:
         ASSERT_NE(editor.m_pPage8021XDlg, nullptr);
         EXPECT_EQ(fit::describe(open::unexpected(open::drop_menu_misfits(editor.m_pPage8021XDlg->m_hWnd))), "");
     }
+    // Every state of the security and 802.1X tabs shows its texts whole in the font
+    // `font_file` ("": the faces a user's machine draws): each authentication mode with each
+    // cipher, and each 802.1X method with each inner method and each sub-tab. The commands are
+    // those of the mode, cipher, method and inner method menus (their items are measured by
+    // TabTextsFitInTheFacesAUserDraws).
+    void expect_every_security_state_fits(char const* font_file)
+    {
+        using Tab = CPage8021XDlg;
+        namespace open = station::testing::fit;
+        platform::gdi::pin_font_file(font_file);
+        with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+            click(window.kind_button(BTN_PROFILE));
+            click(window.m_pPageProfileDlg->GetDlgItem(CPageProfileDlg::IDC_ADD));
+            ASSERT_NE(window.m_pProfileEditorDlg, nullptr);
+            CProfileEditorDlg& editor = *window.m_pProfileEditorDlg;
+            std::string misfits;
+            int states = 0;
+            auto judge = [&](std::string const& state, HWND page) {
+                ++states;
+                for (auto const& m : open::unexpected(open::misfits_under(page))) {
+                    std::string line = fit::describe({ m }); // the misfit first, as the face bench reads it
+                    misfits += line.insert(line.size() - 1, ", in " + state);
+                }
+            };
+            Auth& auth = *editor.m_pPageAuthEncryDlg;
+            tab(editor, TAB_BUTTON_AUTH);
+            // Open, Shared, WPA, WPA-PSK, WPA2, WPA2-PSK, WPA-None, CCKM, WAPI-PSK, WAPI certificate;
+            // none, WEP, TKIP, AES, SMS4, TKIP-MFP, AES-MFP.
+            UINT const modes[] = { 32810, 32811, 32812, 32813, 32814, 32815, 32816, 32941, 32817, 32818 };
+            UINT const ciphers[] = { 32821, 32823, 32824, 32825, 32826, 32944, 32945 };
+            for (UINT mode : modes) {
+                command(auth, mode);
+                for (UINT cipher : ciphers) {
+                    command(auth, cipher);
+                    judge("mode " + std::to_string(mode) + ", cipher " + std::to_string(cipher), auth.m_hWnd);
+                }
+            }
+            command(auth, 32814); // WPA2: 802.1X
+            tab(editor, TAB_BUTTON_8021X);
+            ASSERT_NE(editor.m_pPage8021XDlg, nullptr);
+            Tab& eap = *editor.m_pPage8021XDlg;
+            std::vector<UINT> inner { 0, Tab::ID_INNER_MSCHAPV2, Tab::ID_INNER_TLS, Tab::ID_INNER_GTC };
+            for (UINT ttls = Tab::ID_TTLS_CHAP; ttls <= Tab::ID_TTLS_CHAP + 4; ++ttls)
+                inner.push_back(ttls);
+            for (UINT method : { Tab::ID_PEAP, Tab::ID_TLS, Tab::ID_TTLS, Tab::ID_EAP_FAST, Tab::ID_MD5, Tab::ID_LEAP }) {
+                command(eap, method);
+                for (UINT tunnel : inner) {
+                    if (tunnel)
+                        command(eap, tunnel);
+                    for (CShadeButtonST* sub : { eap.m_pBtnNamePassword, eap.m_pBtnEapFast, eap.m_pBtnClientCert,
+                             eap.m_pBtnServerCert, eap.m_pBtnSSO })
+                        if (sub && sub->IsWindowVisible() && sub->IsWindowEnabled()) {
+                            click(sub);
+                            judge("method " + std::to_string(method) + ", inner " + std::to_string(tunnel) + ", sub-tab "
+                                    + std::to_string(sub->GetDlgCtrlID()),
+                                eap.m_hWnd);
+                        }
+                }
+            }
+            EXPECT_GT(states, 70 + 6);
+            EXPECT_EQ(misfits, "");
+            // The last method, LEAP, on its identity sub-tab with the password type row, for a
+            // person to look at ("profile_editor_run/leap-<font>").
+            click(eap.m_pBtnNamePassword);
+            look(*font_file ? "leap-pinned-font" : "leap-user-faces");
+        });
+    }
     bool connected_in_tray(std::string const& ssid)
     {
         return tray_icon() && tray_icon()->tip.find("Connected to " + ssid) != std::string::npos;
@@ -308,4 +375,14 @@ TEST_F(ProfileEditorRun, TabTextsFitInTheFacesAUserDraws)
         ASSERT_TRUE(window.m_pProfileEditorDlg->IsWindowVisible());
         expect_tab_texts_fit(*window.m_pProfileEditorDlg);
     });
+}
+
+TEST_F(ProfileEditorRun, EverySecurityAnd8021XStateShowsItsTextsWholeInTheFacesAUserDraws)
+{
+    expect_every_security_state_fits("");
+}
+
+TEST_F(ProfileEditorRun, EverySecurityAnd8021XStateShowsItsTextsWholeInThePinnedTestFont)
+{
+    expect_every_security_state_fits(WINDOW_TEST_FONT);
 }

@@ -1,5 +1,6 @@
 #include "ButtonsFixture.h"
 
+#include "platform/controls/OwnerTextRoom.h"
 #include "station/controls/ButtonST.h"
 
 #include <cstdint>
@@ -397,6 +398,24 @@ TEST_F(ButtonSTTest, IconPlacementPerImageSide)
         }
         DestroyWindow(hwnd);
     }
+}
+
+// A reader of the laid-out texts (the window-tree dump) is told where the caption is drawn:
+// right of an icon on its left, the rest of the button.
+TEST_F(ButtonSTTest, TellsWhereItDrawsItsCaption)
+{
+    CButtonST b;
+    HWND hwnd = button(b, BS_PUSHBUTTON, "Go", 200, { 10, 10, 110, 50 });
+    ASSERT_EQ(b.AssignIconHandles(solid_icon(16, 16, RGB(0, 200, 200)), nullptr), 0u);
+    b.ChooseImageSide(CButtonST::ImageLeft);
+    RECT room {};
+    EXPECT_TRUE(SendMessage(hwnd, RegisterWindowMessage(OWNER_TEXT_ROOM_MESSAGE), 0, reinterpret_cast<LPARAM>(&room)));
+    EXPECT_GE(room.left, 3 + 16) << "right of the icon";
+    EXPECT_EQ(room.right, 100);
+    EXPECT_EQ(room.top, 0);
+    EXPECT_EQ(room.bottom, 40);
+    EXPECT_EQ(CRect(room), b.caption_room());
+    DestroyWindow(hwnd);
 }
 
 TEST_F(ButtonSTTest, RestIconUntilHoveredAndPressedMovesTheImage)

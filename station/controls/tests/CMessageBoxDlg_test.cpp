@@ -1,10 +1,17 @@
 #include "DialogsFixture.h"
 
+#include "platform/controls/tests/LabelFit.h"
+#include "platform/gdi/FontCache.h"
+#include "platform/system/Profile.h"
 #include "station/controls/CMessageBoxDlg.h"
 #include "station/core/CtrlHelpers.h"
 #include "station/core/UiStr.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 
 class MessageBoxDlgTest : public DialogsTest {
 protected:
@@ -104,4 +111,49 @@ TEST_F(MessageBoxDlgTest, ShowMessageBoxShowsThisDialogOnceInstalled)
     when_shown([](HWND dlg) { PostMessage(GetDlgItem(dlg, IDOK), BM_CLICK, 0, 0); });
     EXPECT_EQ(ShowMessageBox("Must input Identity"), IDOK);
     EXPECT_EQ(shown_message, "Must input Identity");
+}
+
+// The language file's texts the station utility's sources hand to this dialog (a key named
+// on a line that calls ShowMessageBox), each as the file gives it.
+std::map<std::string, std::string> shown_messages()
+{
+    std::regex const call("ShowMessageBox\\s*\\(\\s*G_UiStr\\.(IDS_\\w+)");
+    std::map<std::string, std::string> messages;
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(STATION_SOURCES)) {
+        std::string const path = entry.path().string();
+        if (entry.path().extension() != ".cpp" || path.find("/tests/") != std::string::npos)
+            continue;
+        std::ifstream in(path);
+        for (std::string line; std::getline(in, line);)
+            for (auto it = std::sregex_iterator(line.begin(), line.end(), call); it != std::sregex_iterator(); ++it) {
+                char text[1024] {};
+                GetPrivateProfileString("Strings", (*it)[1].str().c_str(), "", text, sizeof text, STATION_LANGUAGE_FILE);
+                messages[(*it)[1].str()] = text;
+            }
+    }
+    return messages;
+}
+
+// Every message the program shows in this dialog fits its message text, wrapped, in the faces
+// a user's machine draws: the dialog keeps its size, so a longer message would be cut.
+TEST_F(MessageBoxDlgTest, EveryMessageOfTheProgramShowsWholeInTheFacesAUserDraws)
+{
+    platform::gdi::pin_font_file("");
+    auto const messages = shown_messages();
+    EXPECT_GT(messages.size(), 20u);
+    std::string misfits;
+    for (auto const& [key, text] : messages) {
+        EXPECT_FALSE(text.empty()) << key;
+        platform::user::set_modal_hook([&misfits, key = key](HWND dlg) {
+            for (auto const& m : platform::controls::testing::misfits_under(dlg)) {
+                std::string line = platform::controls::testing::describe({ m }); // the misfit first, as the face bench reads it
+                misfits += line.insert(line.size() - 1, ", " + key);
+            }
+            PostMessage(dlg, WM_CLOSE, 0, 0);
+        });
+        CMessageBoxDlg dlg(&parent);
+        dlg.m_strMessage = text.c_str();
+        dlg.DoModal();
+    }
+    EXPECT_EQ(misfits, "");
 }
