@@ -355,7 +355,8 @@ TEST_F(HotvanePointer, TheWheelScrollsTheUnfocusedListUnderItAndNotADisabledOne)
     ASSERT_EQ(list_line(tree_lines(kWindowTimeoutMs)).find("\tVEF\t"), std::string::npos) << "the list has the focus";
 
     // Three notches towards the user over the middle of the list: it shows other rows.
-    auto const before = pixels_in(*desktop, list, 3);
+    auto const before = settled_pixels(list, 3);
+    ASSERT_FALSE(before.empty()) << "the list never settled";
     ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, -3));
     EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, list, 3) != before; }, kWindowTimeoutMs))
         << "the list did not scroll";
@@ -374,7 +375,8 @@ TEST_F(HotvanePointer, TheWheelScrollsTheUnfocusedListUnderItAndNotADisabledOne)
     ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs));
     // The rows below the edit in place, as the disabled list shows them.
     int const below[4] = { list[0], edit[3] + 2, list[2], list[3] };
-    auto const disabled = pixels_in(*desktop, below, 3);
+    auto const disabled = settled_pixels(below, 3);
+    ASSERT_FALSE(disabled.empty()) << "the disabled list never settled";
     ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (below[1] + below[3]) / 2, -3));
     // The wheel's events have reached the program once a later press has: a press on the edit.
     std::size_t const from = trace().size();
@@ -430,13 +432,8 @@ TEST_F(HotvanePointer, TheWheelScrollsTheFullEventLogWhileAnotherControlHasTheFo
     // The rows the list shows, left of its scroll bar: a late event goes below them and moves
     // only the bar. As they were painted last: the same in two looks with a round trip between.
     int const rows[4] = { list[0], list[1], list[2] - 2 - kScrollBarWidth, list[3] };
-    std::vector<std::vector<long>> before;
-    ASSERT_TRUE(desktop->wait_until(
-        [&] {
-            before = pixels_in(*desktop, rows, 3);
-            return !tree_lines(kWindowTimeoutMs).empty() && pixels_in(*desktop, rows, 3) == before;
-        },
-        kWindowTimeoutMs));
+    auto const before = settled_pixels(rows, 3);
+    ASSERT_FALSE(before.empty()) << "the event log never settled";
     auto const [x, y] = middle_of(list);
     ASSERT_TRUE(desktop->turn_wheel(x, y, -3));
     EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, rows, 3) != before; }, kWindowTimeoutMs))
