@@ -3,7 +3,8 @@
 // manager, a double click with real input opens the property sheet (captioned from the
 // language file), and the Exit command of the tray menu ends it. The program is another
 // process: every wait for it is bounded, and nothing here sleeps to let it catch up.
-#include "ProgramOnX11.h"
+#include "ClickSweep.h"
+#include "DialogCatalogue.h"
 #include "platform/display/x11/tests/TestWindowManager.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ std::string language_text(std::string const& key)
     return {};
 }
 
-class HotvaneOnX11 : public ProgramOnX11 {
+class HotvaneOnX11 : public ClickSweep {
 protected:
     // The tip of the program's tray icon in a fresh snapshot, written with the window tree
     // (which is empty while only the tray icon shows).
@@ -503,4 +504,61 @@ TEST_F(HotvaneOnX11, TenSheetStartsRaiseNoXError)
         said << in.rdbuf();
         EXPECT_EQ(said.str().find("X error"), std::string::npos) << said.str();
     }
+}
+
+// The AP-client prompt, which the tray menu's switch opens when no AP-client network is stored,
+// takes a real press on every control, as the sheet's pages and dialogs do (the click sweep,
+// see ClickSweep.h); Escape closes it. The catalogue's other dialog the program opens by itself,
+// the adapter choice, needs a world of several adapters.
+TEST_F(HotvaneOnX11, TheApClientPromptTakesARealPressOnEveryControl)
+{
+    auto const prompt = std::find_if(dialog_catalogue::dialogs().begin(), dialog_catalogue::dialogs().end(),
+        [](dialog_catalogue::Dialog const& d) { return d.program == dialog_catalogue::Program::AccessPoint && d.template_id == 154; });
+    ASSERT_NE(prompt, dialog_catalogue::dialogs().end());
+    ASSERT_EQ(prompt->cannot, nullptr);
+    ASSERT_TRUE(desktop->start_tray());
+    environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+    environment.emplace_back("ZORVEL_TRACE_PRESSES", "1");
+    start("Hotvane", { "-s" });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+
+    // Once the icon no longer says that no adapter is found, the menu offers the switch.
+    std::string const not_found = language_text("IDS_VEXLOR_NOTEXIST");
+    std::string tip;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowTimeoutMs);
+    do {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the icon still says \"" << tip << "\"";
+        tip = tray_tip(kWindowTimeoutMs);
+    } while (tip.empty() || tip == not_found);
+    auto const before = desktop->top_level_windows();
+    ASSERT_TRUE(desktop->click_icon(0, 3, 1));
+    unsigned long const menu = new_window_besides(before, "Tarsel SoftAP Utility");
+    ASSERT_NE(menu, 0ul) << trace();
+    int rect[4] {};
+    ASSERT_TRUE(desktop->window_rect(menu, rect));
+    ASSERT_GE(rect[3] - rect[1], kFourItemMenuHeight) << "the menu offers the AP-client switch";
+    ASSERT_TRUE(desktop->click_at((rect[0] + rect[2]) / 2, rect[1] + kSecondMenuItemMiddle));
+
+    TreeWindow dialog;
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            for (auto const& w : parse_tree(lines))
+                if (w.depth == 0 && w.visible && w.cls == "#32770" && w.text == "Extended AP Settings") {
+                    dialog = w;
+                    return true;
+                }
+            return false;
+        },
+        kWindowTimeoutMs))
+        << "the prompt did not open\n" << trace();
+    std::set<int> const notifying = notifying_statics(ACCESSPOINT_RESOURCES_DIR);
+    int const pressed = sweep_dialog(dialog.handle,
+        [&](TreeWindow const& c, std::vector<TreeWindow> const& siblings) { return common_exemption(c, siblings, notifying); });
+    // The two fields, OK and Cancel.
+    EXPECT_GE(pressed, 4);
+    unsigned long const window = desktop->window_titled(dialog.text);
+    ASSERT_NE(window, 0ul);
+    ASSERT_TRUE(desktop->press_key(window, "Escape"));
+    EXPECT_TRUE(desktop->wait_until_gone(window, kWindowTimeoutMs)) << "Escape left the prompt open";
 }
