@@ -297,6 +297,21 @@ protected:
         return {};
     }
 
+    // The screen's pixels in `r` (inset by `inset`) once they show what the program last
+    // painted there: the same in two looks with a round trip to the program between, so that
+    // a paint still on its way cannot later pass for a change; empty when they never settle.
+    std::vector<std::vector<long>> settled_pixels(int const r[4], int inset)
+    {
+        std::vector<std::vector<long>> seen;
+        bool const settled = desktop->wait_until(
+            [&] {
+                seen = pixels_in(*desktop, r, inset);
+                return !tree_lines(kWindowTimeoutMs).empty() && pixels_in(*desktop, r, inset) == seen;
+            },
+            kWindowTimeoutMs);
+        return settled ? seen : std::vector<std::vector<long>> {};
+    }
+
     // What the sweep left unpressed, and why.
     std::set<std::string> exempted;
 };

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <poll.h>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -390,6 +391,42 @@ protected:
     }
 
     std::string snapshots() const { return work + "/snapshots"; }
+
+    // Each of the program's windows on the screen not checked before (recorded in `named`)
+    // names the program's process and this machine, so that a desktop can tell whose it is.
+    void expect_windows_name_the_program(std::set<unsigned long>& named)
+    {
+        char host[256] {};
+        ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+        for (unsigned long w : desktop->program_windows()) {
+            if (!named.insert(w).second)
+                continue;
+            SCOPED_TRACE("window \"" + desktop->title_of(w) + "\"");
+            auto const process = desktop->numbers_of(w, "_NET_WM_PID");
+            ASSERT_EQ(process.size(), 1u);
+            EXPECT_EQ(process[0], static_cast<long>(pid));
+            EXPECT_EQ(desktop->text_of(w, "WM_CLIENT_MACHINE"), host);
+        }
+    }
+
+    // Whether the size hints of window `window` allow only the size it has.
+    bool size_hints_hold_its_size(unsigned long window)
+    {
+        int r[4] {};
+        int min[2] {};
+        int max[2] {};
+        return desktop->window_rect(window, r) && desktop->size_limits(window, min, max) && min[0] == r[2] - r[0]
+            && max[0] == r[2] - r[0] && min[1] == r[3] - r[1] && max[1] == r[3] - r[1];
+    }
+
+    // The functions window `window` offers its manager (the Motif hints' second number), of
+    // `kResizing | kMinimising | kMaximising`; -1 without the hints.
+    static constexpr long kResizing = 2, kMinimising = 8, kMaximising = 16;
+    long offered_functions(unsigned long window)
+    {
+        auto const motif = desktop->numbers_of(window, "_MOTIF_WM_HINTS");
+        return motif.size() == 5 ? motif[1] & (kResizing | kMinimising | kMaximising) : -1;
+    }
 
     std::unique_ptr<TestDesktop> desktop;
     // Set in the program's environment besides the test's own.

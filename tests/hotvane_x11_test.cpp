@@ -3,11 +3,13 @@
 // manager, a double click with real input opens the property sheet (captioned from the
 // language file), and the Exit command of the tray menu ends it. The program is another
 // process: every wait for it is bounded, and nothing here sleeps to let it catch up.
-#include "ProgramOnX11.h"
+#include "ClickSweep.h"
+#include "DialogCatalogue.h"
 #include "platform/display/x11/tests/TestWindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -33,7 +35,7 @@ std::string language_text(std::string const& key)
     return {};
 }
 
-class HotvaneOnX11 : public ProgramOnX11 {
+class HotvaneOnX11 : public ClickSweep {
 protected:
     // The tip of the program's tray icon in a fresh snapshot, written with the window tree
     // (which is empty while only the tray icon shows).
@@ -47,6 +49,27 @@ protected:
         return tab == std::string::npos ? std::string() : line.substr(tab + 1);
     }
 
+    // Starts the program, which shows its sheet, and waits for its icon and the sheet.
+    void start_with_sheet(std::string const& caption)
+    {
+        start("Hotvane", {});
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+        ASSERT_TRUE(desktop->wait_for_window(caption, kWindowTimeoutMs)) << trace();
+    }
+
+    // Ends the program by its tray menu's last item, Exit ("Up" goes to it).
+    void exit_by_tray_menu(std::string const& caption)
+    {
+        auto const before = desktop->top_level_windows();
+        ASSERT_TRUE(desktop->click_icon(0, 3, 1));
+        unsigned long const menu = new_window_besides(before, caption);
+        ASSERT_NE(menu, 0ul) << trace();
+        ASSERT_TRUE(desktop->press_key(menu, "Up"));
+        ASSERT_TRUE(desktop->press_key(menu, "Return"));
+        ASSERT_EQ(wait_exit(kExitTimeoutMs), 0) << trace();
+        ASSERT_TRUE(desktop->wait_for_docked_icons(0, kWindowTimeoutMs));
+    }
 };
 
 // A pop-up menu's second item: below the menu's one-pixel border and the first item, eighteen
@@ -383,4 +406,159 @@ TEST_F(HotvaneOnX11, AltAndALabelsLetterTakeTheFocusToItsField)
         },
         kWindowTimeoutMs))
         << ::testing::PrintToString(seen);
+}
+
+// Every X window of the program (its tray icon, the sheet, a refusal box over the sheet, the
+// tray menu) names the program's process and machine, so that a desktop can tell whose it is.
+// The sheet and the box keep their size: their size hints allow only that size, and they offer
+// the manager neither resizing nor maximising, the box no minimising either.
+TEST_F(HotvaneOnX11, EveryWindowNamesTheProcessAndMachineAndFixedOnesOfferNoResizing)
+{
+    constexpr int kNetworkName = 1062;
+    constexpr int kApply = 1157;
+    std::string const caption = language_text("IDS_VEXLOR_CONFIG_TITLE");
+    std::string const box_caption = language_text("IDS_APCONFIGMSG");
+    ASSERT_FALSE(caption.empty());
+    ASSERT_TRUE(desktop->start_tray());
+    environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+    start_with_sheet(caption);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The network name emptied and applied: refused in a box over the sheet.
+    int edit[4] {};
+    ASSERT_TRUE(control_rect(kNetworkName, edit, kWindowTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_at((edit[0] + edit[2]) / 2, (edit[1] + edit[3]) / 2));
+    ASSERT_TRUE(desktop->key_chord("ctrl+a"));
+    ASSERT_TRUE(desktop->key_chord("BackSpace"));
+    int apply[4] {};
+    ASSERT_TRUE(control_rect(kApply, apply, kWindowTimeoutMs)) << trace();
+    ASSERT_TRUE(desktop->click_at((apply[0] + apply[2]) / 2, (apply[1] + apply[3]) / 2));
+    ASSERT_TRUE(desktop->wait_for_window(box_caption, kWindowTimeoutMs)) << trace();
+
+    std::set<unsigned long> named;
+    expect_windows_name_the_program(named);
+    ASSERT_FALSE(HasFatalFailure());
+    // The icon, the sheet and the box.
+    EXPECT_GE(named.size(), 3u);
+
+    struct Fixed {
+        std::string title;
+        long offered_never;
+    } const fixed[] = {
+        { caption, kResizing | kMaximising },
+        { box_caption, kResizing | kMinimising | kMaximising },
+    };
+    for (auto const& f : fixed) {
+        SCOPED_TRACE(f.title);
+        unsigned long const w = desktop->window_titled(f.title);
+        ASSERT_NE(w, 0ul);
+        long const offered = offered_functions(w);
+        ASSERT_GE(offered, 0) << "no Motif hints";
+        EXPECT_EQ(offered & f.offered_never, 0) << "functions " << offered;
+        EXPECT_TRUE(size_hints_hold_its_size(w));
+    }
+
+    // The box closed, the tray menu opens: it too is the program's.
+    unsigned long const box = desktop->window_titled(box_caption);
+    ASSERT_TRUE(desktop->press_key(box, "Return"));
+    ASSERT_TRUE(desktop->wait_until_gone(box, kWindowTimeoutMs));
+    auto const before = desktop->top_level_windows();
+    ASSERT_TRUE(desktop->click_icon(0, 3, 1));
+    unsigned long const menu = new_window_besides(before, caption);
+    ASSERT_NE(menu, 0ul) << trace();
+    std::size_t const seen = named.size();
+    expect_windows_name_the_program(named);
+    EXPECT_GT(named.size(), seen) << "the menu was not among the program's windows";
+    ASSERT_TRUE(desktop->press_key(menu, "Escape"));
+    EXPECT_TRUE(desktop->wait_until_gone(menu, kWindowTimeoutMs));
+}
+
+// The sheet's first presents through shared memory: ten starts, each showing the sheet until
+// the screen shows it drawn and then ended by Exit, report no X error on the program's
+// standard error (where the program reports every X error it is given).
+TEST_F(HotvaneOnX11, TenSheetStartsRaiseNoXError)
+{
+    std::string const caption = language_text("IDS_VEXLOR_CONFIG_TITLE");
+    ASSERT_FALSE(caption.empty());
+    ASSERT_TRUE(desktop->start_tray());
+    for (int run = 0; run < 10; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run + 1));
+        stderr_file = work + "/stderr" + std::to_string(run);
+        start_with_sheet(caption);
+        ASSERT_FALSE(HasFatalFailure());
+        // Drawn: the row across the sheet's middle holds more than one colour.
+        unsigned long const sheet = desktop->window_titled(caption);
+        int r[4] {};
+        ASSERT_TRUE(desktop->window_rect(sheet, r));
+        EXPECT_TRUE(desktop->wait_until(
+            [&] {
+                auto const row = desktop->screen_row(r[0], (r[1] + r[3]) / 2, r[2] - r[0]);
+                return std::any_of(row.begin(), row.end(), [&](long c) { return c != row.front(); });
+            },
+            kWindowTimeoutMs))
+            << "the sheet was never drawn";
+        exit_by_tray_menu(caption);
+        ASSERT_FALSE(HasFatalFailure());
+        std::ifstream in(stderr_file);
+        std::stringstream said;
+        said << in.rdbuf();
+        EXPECT_EQ(said.str().find("X error"), std::string::npos) << said.str();
+    }
+}
+
+// The AP-client prompt, which the tray menu's switch opens when no AP-client network is stored,
+// takes a real press on every control, as the sheet's pages and dialogs do (the click sweep,
+// see ClickSweep.h); Escape closes it. The catalogue's other dialog the program opens by itself,
+// the adapter choice, needs a world of several adapters.
+TEST_F(HotvaneOnX11, TheApClientPromptTakesARealPressOnEveryControl)
+{
+    auto const prompt = std::find_if(dialog_catalogue::dialogs().begin(), dialog_catalogue::dialogs().end(),
+        [](dialog_catalogue::Dialog const& d) { return d.program == dialog_catalogue::Program::AccessPoint && d.template_id == 154; });
+    ASSERT_NE(prompt, dialog_catalogue::dialogs().end());
+    ASSERT_EQ(prompt->cannot, nullptr);
+    ASSERT_TRUE(desktop->start_tray());
+    environment.emplace_back("VX_SNAPSHOT_DIR", snapshots());
+    environment.emplace_back("ZORVEL_TRACE_PRESSES", "1");
+    start("Hotvane", { "-s" });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << trace();
+
+    // Once the icon no longer says that no adapter is found, the menu offers the switch.
+    std::string const not_found = language_text("IDS_VEXLOR_NOTEXIST");
+    std::string tip;
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWindowTimeoutMs);
+    do {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the icon still says \"" << tip << "\"";
+        tip = tray_tip(kWindowTimeoutMs);
+    } while (tip.empty() || tip == not_found);
+    auto const before = desktop->top_level_windows();
+    ASSERT_TRUE(desktop->click_icon(0, 3, 1));
+    unsigned long const menu = new_window_besides(before, "Tarsel SoftAP Utility");
+    ASSERT_NE(menu, 0ul) << trace();
+    int rect[4] {};
+    ASSERT_TRUE(desktop->window_rect(menu, rect));
+    ASSERT_GE(rect[3] - rect[1], kFourItemMenuHeight) << "the menu offers the AP-client switch";
+    ASSERT_TRUE(desktop->click_at((rect[0] + rect[2]) / 2, rect[1] + kSecondMenuItemMiddle));
+
+    TreeWindow dialog;
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            for (auto const& w : parse_tree(lines))
+                if (w.depth == 0 && w.visible && w.cls == "#32770" && w.text == "Extended AP Settings") {
+                    dialog = w;
+                    return true;
+                }
+            return false;
+        },
+        kWindowTimeoutMs))
+        << "the prompt did not open\n" << trace();
+    std::set<int> const notifying = notifying_statics(ACCESSPOINT_RESOURCES_DIR);
+    int const pressed = sweep_dialog(dialog.handle,
+        [&](TreeWindow const& c, std::vector<TreeWindow> const& siblings) { return common_exemption(c, siblings, notifying); });
+    // The two fields, OK and Cancel.
+    EXPECT_GE(pressed, 4);
+    unsigned long const window = desktop->window_titled(dialog.text);
+    ASSERT_NE(window, 0ul);
+    ASSERT_TRUE(desktop->press_key(window, "Escape"));
+    EXPECT_TRUE(desktop->wait_until_gone(window, kWindowTimeoutMs)) << "Escape left the prompt open";
 }

@@ -4,8 +4,10 @@
 // double click on an access-list entry (which disables the list it captured the pointer in)
 // and the in-place edit's Cancel leave no capture behind, so the next click on a tab switches
 // the page; a right click at the tray's corner picks no
-// command. Every wait is bounded; nothing sleeps.
+// command. The click sweep presses every control of every page and of the dialogs the pages'
+// buttons open. Every wait is bounded; nothing sleeps.
 #include "ClickSweep.h"
+#include "DialogCatalogue.h"
 
 #include "wlan/sim/Store.h"
 
@@ -33,6 +35,13 @@ constexpr int kStationList = 1001;
 constexpr int kModifyButton = 1164;
 constexpr int kApplyButton = 1157;
 constexpr int kEventList = 1107;
+constexpr int kSecuritySetting = 1143;
+constexpr int kAuthentication = 6012;
+constexpr int kFirstWepKey = 1120;
+constexpr int kOriginatorAdd = 1136;
+constexpr int kOriginatorDelete = 1137;
+constexpr int kAggregation = 1260;
+constexpr int kManualSetUp = 1242;
 // Rows the event log's list shows at once, fewer than the events the test makes.
 constexpr std::size_t kEventRowsShown = 10;
 // The width of a list's vertical scroll bar.
@@ -150,6 +159,30 @@ protected:
         if (!desktop->click_at(edges[index] + 8, tab[1] + 10))
             return false;
         return wait_for_tree_where([&](auto const&) { return selected_tab() == texts[index]; }, kWindowTimeoutMs);
+    }
+
+    // Whether tree `lines` show control `id` visible and enabled.
+    static bool shows_enabled(std::vector<std::string> const& lines, int id)
+    {
+        auto const windows = parse_tree(lines);
+        return std::any_of(windows.begin(), windows.end(), [&](TreeWindow const& w) { return w.id == id && w.visible && w.enabled; });
+    }
+
+    // The block-ack page's add and delete buttons work with MPDU aggregation set up by hand:
+    // the aggregation box ticked and Manual chosen, by real clicks, when they are not yet.
+    void enable_agreement_buttons()
+    {
+        auto const lines = tree_lines(kWindowTimeoutMs);
+        if (shows_enabled(lines, kOriginatorAdd))
+            return;
+        if (!shows_enabled(lines, kManualSetUp)) {
+            click_control(kAggregation);
+            ASSERT_TRUE(wait_for_tree_where([&](auto const& now) { return shows_enabled(now, kManualSetUp); }, kWindowTimeoutMs))
+                << "ticking MPDU aggregation left Manual disabled";
+        }
+        click_control(kManualSetUp);
+        ASSERT_TRUE(wait_for_tree_where([&](auto const& now) { return shows_enabled(now, kOriginatorAdd); }, kWindowTimeoutMs))
+            << "Manual left the add button disabled";
     }
 
     std::string caption;
@@ -322,7 +355,8 @@ TEST_F(HotvanePointer, TheWheelScrollsTheUnfocusedListUnderItAndNotADisabledOne)
     ASSERT_EQ(list_line(tree_lines(kWindowTimeoutMs)).find("\tVEF\t"), std::string::npos) << "the list has the focus";
 
     // Three notches towards the user over the middle of the list: it shows other rows.
-    auto const before = pixels_in(*desktop, list, 3);
+    auto const before = settled_pixels(list, 3);
+    ASSERT_FALSE(before.empty()) << "the list never settled";
     ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (list[1] + list[3]) / 2, -3));
     EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, list, 3) != before; }, kWindowTimeoutMs))
         << "the list did not scroll";
@@ -341,7 +375,8 @@ TEST_F(HotvanePointer, TheWheelScrollsTheUnfocusedListUnderItAndNotADisabledOne)
     ASSERT_TRUE(control_rect(kInPlaceEdit, edit, kWindowTimeoutMs));
     // The rows below the edit in place, as the disabled list shows them.
     int const below[4] = { list[0], edit[3] + 2, list[2], list[3] };
-    auto const disabled = pixels_in(*desktop, below, 3);
+    auto const disabled = settled_pixels(below, 3);
+    ASSERT_FALSE(disabled.empty()) << "the disabled list never settled";
     ASSERT_TRUE(desktop->turn_wheel((list[0] + list[2]) / 2, (below[1] + below[3]) / 2, -3));
     // The wheel's events have reached the program once a later press has: a press on the edit.
     std::size_t const from = trace().size();
@@ -397,13 +432,8 @@ TEST_F(HotvanePointer, TheWheelScrollsTheFullEventLogWhileAnotherControlHasTheFo
     // The rows the list shows, left of its scroll bar: a late event goes below them and moves
     // only the bar. As they were painted last: the same in two looks with a round trip between.
     int const rows[4] = { list[0], list[1], list[2] - 2 - kScrollBarWidth, list[3] };
-    std::vector<std::vector<long>> before;
-    ASSERT_TRUE(desktop->wait_until(
-        [&] {
-            before = pixels_in(*desktop, rows, 3);
-            return !tree_lines(kWindowTimeoutMs).empty() && pixels_in(*desktop, rows, 3) == before;
-        },
-        kWindowTimeoutMs));
+    auto const before = settled_pixels(rows, 3);
+    ASSERT_FALSE(before.empty()) << "the event log never settled";
     auto const [x, y] = middle_of(list);
     ASSERT_TRUE(desktop->turn_wheel(x, y, -3));
     EXPECT_TRUE(desktop->wait_until([&] { return pixels_in(*desktop, rows, 3) != before; }, kWindowTimeoutMs))
@@ -475,4 +505,97 @@ TEST_F(HotvanePointer, SweepEveryControlOfEveryPageTakesARealPress)
     RecordProperty("pages", static_cast<int>(seen_pages.size()));
     RecordProperty("presses", pressed);
     RecordProperty("seconds", static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()));
+}
+
+// The modal dialogs that buttons of the sheet's pages open take real presses too, each opened
+// by a real click on its button and closed by Escape: the security dialog with Shared Key
+// chosen, so that its WEP key fields are enabled, and the block-ack page's add and delete
+// dialogs (the default world's adapter has 802.11n).
+TEST_F(HotvanePointer, SweepEveryControlOfTheDialogsThePagesOpen)
+{
+    struct Opener {
+        int template_id;
+        char const* tab_key;
+        int button;
+    } const openers[] = {
+        { 115, "IDS_TAB_CONFIG", kSecuritySetting },
+        { 118, "IDS_TAB_BLOCK_ACK", kOriginatorAdd },
+        { 119, "IDS_TAB_BLOCK_ACK", kOriginatorDelete },
+    };
+    for (auto const& d : dialog_catalogue::dialogs()) {
+        if (d.program == dialog_catalogue::Program::AccessPoint && d.opening == dialog_catalogue::Opening::ModalOpener) {
+            EXPECT_TRUE(std::any_of(std::begin(openers), std::end(openers), [&](Opener const& o) { return o.template_id == d.template_id; }))
+                << "the sweep does not open " << d.what;
+        }
+    }
+    open_sheet();
+    std::set<int> const notifying = notifying_statics(ACCESSPOINT_RESOURCES_DIR);
+    auto const exempt = [&](TreeWindow const& c, std::vector<TreeWindow> const& siblings) { return common_exemption(c, siblings, notifying); };
+    for (auto const& o : openers) {
+        SCOPED_TRACE("dialog " + std::to_string(o.template_id));
+        auto const texts = tab_texts();
+        auto const tab = std::find(texts.begin(), texts.end(), language_text(o.tab_key));
+        ASSERT_NE(tab, texts.end()) << "no tab " << o.tab_key;
+        if (selected_tab() != *tab) {
+            ASSERT_TRUE(click_tab(static_cast<std::size_t>(tab - texts.begin())));
+        }
+        if (o.button != kSecuritySetting) {
+            enable_agreement_buttons();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        click_control(o.button);
+        ASSERT_FALSE(HasFatalFailure());
+        TreeWindow dialog;
+        ASSERT_TRUE(wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                for (auto const& w : parse_tree(lines))
+                    if (w.depth == 0 && w.visible && w.cls == "#32770" && w.text != caption) {
+                        dialog = w;
+                        return true;
+                    }
+                return false;
+            },
+            kWindowTimeoutMs))
+            << "the dialog did not open\n" << trace();
+        // It opens centred over the sheet, its owner.
+        auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
+        auto const sheet = std::find_if(windows.begin(), windows.end(), [&](TreeWindow const& w) { return w.depth == 0 && w.text == caption; });
+        ASSERT_NE(sheet, windows.end());
+        EXPECT_NEAR(dialog.rect[0] + dialog.rect[2], sheet->rect[0] + sheet->rect[2], 2) << dialog.text << " is not centred";
+        EXPECT_NEAR(dialog.rect[1] + dialog.rect[3], sheet->rect[1] + sheet->rect[3], 2) << dialog.text << " is not centred";
+        if (o.button == kSecuritySetting) {
+            // The authentication list has the focus; one step down picks Shared Key, which
+            // enables the WEP keys.
+            ASSERT_TRUE(wait_for_tree_where(
+                [&](std::vector<std::string> const& lines) {
+                    return std::any_of(lines.begin(), lines.end(), [](std::string const& line) {
+                        return line.find("\tComboBox\t" + std::to_string(kAuthentication) + "\t") != std::string::npos
+                            && line.find("\tVEF\t") != std::string::npos;
+                    });
+                },
+                kWindowTimeoutMs))
+                << trace();
+            ASSERT_TRUE(desktop->key_chord("Down"));
+            ASSERT_TRUE(wait_for_tree_where(
+                [&](std::vector<std::string> const& lines) {
+                    auto const windows = parse_tree(lines);
+                    return std::any_of(windows.begin(), windows.end(),
+                        [](TreeWindow const& w) { return w.id == kFirstWepKey && w.visible && w.enabled; });
+                },
+                kWindowTimeoutMs))
+                << "Shared Key left the WEP keys disabled";
+        }
+        int const pressed = sweep_dialog(dialog.handle, exempt);
+        EXPECT_GE(pressed, 4) << dialog.text;
+        unsigned long const window = desktop->window_titled(dialog.text);
+        ASSERT_NE(window, 0ul);
+        ASSERT_TRUE(desktop->press_key(window, "Escape"));
+        ASSERT_TRUE(desktop->wait_until_gone(window, kWindowTimeoutMs)) << "Escape left " << dialog.text << " open";
+        ASSERT_TRUE(wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                auto const windows = parse_tree(lines);
+                return std::none_of(windows.begin(), windows.end(), [&](TreeWindow const& w) { return w.handle == dialog.handle && w.visible; });
+            },
+            kWindowTimeoutMs));
+    }
 }

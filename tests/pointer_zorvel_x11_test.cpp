@@ -279,3 +279,50 @@ TEST_P(ZorvelWindowSweep, TheLowerChildTheRowAndTheWindowTakeRealPresses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, ZorvelWindowSweep, ::testing::Values(std::string("LowerChildRowAndWindow")), test_name);
+
+// The lower children a user opens from a page take real presses too, each with the tab it
+// shows first: the profile editor, opened by the profile page's Add, and an access point's
+// detail, opened by a double click on the first row of the site survey.
+class ZorvelLowerChildSweep : public ZorvelSweep { };
+
+TEST_P(ZorvelLowerChildSweep, TheLowerChildAndItsShownTabTakeRealPresses)
+{
+    constexpr int kProfileAdd = 112;
+    auto const started = std::chrono::steady_clock::now();
+    open_expanded();
+    ASSERT_FALSE(HasFatalFailure());
+    std::string const first_lower = config_parts(parse_tree(tree_lines(kWindowTimeoutMs))).lower;
+    ASSERT_FALSE(first_lower.empty());
+    if (GetParam() == "ProfileEditor") {
+        ASSERT_FALSE(show_page("Profile").empty());
+        click_control(kProfileAdd);
+    } else {
+        ASSERT_FALSE(show_page("Site survey").empty());
+        ASSERT_TRUE(wait_for_tree_where([](auto const& lines) { return !rows_in(lines, kSurveyList).empty(); }, kWindowTimeoutMs))
+            << "the survey lists no network";
+        auto const windows = parse_tree(tree_lines(kWindowTimeoutMs));
+        auto const list = std::find_if(windows.begin(), windows.end(), [](TreeWindow const& w) { return w.id == kSurveyList && w.visible; });
+        ASSERT_NE(list, windows.end());
+        int first_row = list->rect[1] + 10;
+        for (auto const& child : children_of(windows, list->handle))
+            if (child.cls == "SysHeader32" && child.visible)
+                first_row = child.rect[3] + 6;
+        ASSERT_TRUE(desktop->click_at((list->rect[0] + list->rect[2]) / 2, first_row, 1, 2));
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    std::string lower;
+    ASSERT_TRUE(wait_for_tree_where(
+        [&](std::vector<std::string> const& lines) {
+            lower = config_parts(parse_tree(lines)).lower;
+            return !lower.empty() && lower != first_lower;
+        },
+        kWindowTimeoutMs))
+        << GetParam() << " did not open\n" << trace();
+    int const pressed = sweep_dialog(lower, exemption());
+    // Its buttons, fields and tab buttons.
+    EXPECT_GE(pressed, 4);
+    report(pressed, started);
+}
+
+INSTANTIATE_TEST_SUITE_P(LowerChildren, ZorvelLowerChildSweep, ::testing::Values(std::string("ProfileEditor"), std::string("AccessPointDetail")),
+    test_name);

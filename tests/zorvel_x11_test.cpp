@@ -4,11 +4,13 @@
 // command of the tray menu ends it. The program is another process: every wait for it is
 // bounded, and nothing here sleeps to let it catch up.
 #include "ProgramOnX11.h"
+#include "ZorvelWindowOnX11.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ std::string template_caption(std::string const& file, int id)
 }
 
 class ZorvelOnX11 : public ProgramOnX11 { };
+class ZorvelWindowHints : public ZorvelWindowOnX11 { };
 
 }
 
@@ -176,4 +179,48 @@ TEST_F(ZorvelOnX11, AltAndALetterPressTheControlThatCarriesIt)
         },
         kWindowTimeoutMs))
         << around({ kProfileName, 112 });
+}
+
+// The configuration window keeps its size: its size hints allow only the size it has, collapsed
+// and again once its expand button has made it taller, and it offers the manager neither
+// resizing nor maximising. Every window of the program (the icon, the configuration window, the
+// tray menu) names the program's process and machine.
+TEST_F(ZorvelWindowHints, TheWindowsHintsFollowItsExpandAndEveryWindowNamesTheProgram)
+{
+    start_in_tray();
+    ASSERT_FALSE(HasFatalFailure());
+    open_configuration_window();
+    ASSERT_FALSE(HasFatalFailure());
+    unsigned long const window = desktop->window_titled(kZorvelConfigurationCaption);
+    ASSERT_NE(window, 0ul);
+    EXPECT_TRUE(desktop->wait_until([&] { return size_hints_hold_its_size(window); }, kWindowTimeoutMs)) << "collapsed";
+    long const offered = offered_functions(window);
+    ASSERT_GE(offered, 0) << "no Motif hints";
+    EXPECT_EQ(offered & (kResizing | kMaximising), 0) << "functions " << offered;
+    int collapsed[4] {};
+    ASSERT_TRUE(desktop->window_rect(window, collapsed));
+
+    expand_configuration_window();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(desktop->wait_until(
+        [&] {
+            int r[4] {};
+            return desktop->window_rect(window, r) && r[3] - r[1] > collapsed[3] - collapsed[1] && size_hints_hold_its_size(window);
+        },
+        kWindowTimeoutMs))
+        << "expanded";
+
+    std::set<unsigned long> named;
+    expect_windows_name_the_program(named);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GE(named.size(), 2u) << "the icon and the window";
+    auto const before = desktop->top_level_windows();
+    ASSERT_TRUE(desktop->click_icon(0, 3, 1));
+    unsigned long const menu = new_window_besides(before, kHiddenDialogTitle);
+    ASSERT_NE(menu, 0ul) << trace();
+    std::size_t const seen = named.size();
+    expect_windows_name_the_program(named);
+    EXPECT_GT(named.size(), seen) << "the menu was not among the program's windows";
+    ASSERT_TRUE(desktop->press_key(menu, "Escape"));
+    EXPECT_TRUE(desktop->wait_until_gone(menu, kWindowTimeoutMs));
 }

@@ -353,6 +353,65 @@ std::vector<unsigned long> TestDesktop::top_level_windows()
     return shown;
 }
 
+std::vector<unsigned long> TestDesktop::program_windows()
+{
+    std::vector<unsigned long> windows;
+    for (unsigned long w : top_level_windows())
+        if (!m_tray->running() || w != m_tray->window())
+            windows.push_back(w);
+    auto const docked = docked_windows();
+    windows.insert(windows.end(), docked.begin(), docked.end());
+    return windows;
+}
+
+std::vector<long> TestDesktop::numbers_of(unsigned long window, char const* property)
+{
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_user, window, XInternAtom(m_user, property, False), 0, 64, False, AnyPropertyType, &actual,
+        &format, &count, &after, &data);
+    std::vector<long> numbers;
+    if (data && format == 32) {
+        // Xlib hands 32-bit items over as longs.
+        auto const* items = reinterpret_cast<long const*>(data);
+        numbers.assign(items, items + count);
+    }
+    if (data)
+        XFree(data);
+    return numbers;
+}
+
+std::string TestDesktop::text_of(unsigned long window, char const* property)
+{
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(m_user, window, XInternAtom(m_user, property, False), 0, 1024, False, AnyPropertyType, &actual,
+        &format, &count, &after, &data);
+    std::string text = data && format == 8 ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+    if (data)
+        XFree(data);
+    return text;
+}
+
+bool TestDesktop::size_limits(unsigned long window, int min[2], int max[2])
+{
+    XSizeHints hints {};
+    long supplied = 0;
+    if (!XGetWMNormalHints(m_user, window, &hints, &supplied) || !(hints.flags & (PMinSize | PMaxSize)))
+        return false;
+    min[0] = hints.flags & PMinSize ? hints.min_width : 0;
+    min[1] = hints.flags & PMinSize ? hints.min_height : 0;
+    max[0] = hints.flags & PMaxSize ? hints.max_width : 0;
+    max[1] = hints.flags & PMaxSize ? hints.max_height : 0;
+    return true;
+}
+
 std::string TestDesktop::title_of(unsigned long window)
 {
     Atom actual = None;

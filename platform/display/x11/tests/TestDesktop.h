@@ -113,6 +113,16 @@ public:
     bool wait_until_gone(unsigned long window, int timeout_ms);
     // Waits for viewable top-level windows that are not in `before`.
     std::vector<unsigned long> wait_for_new_windows(std::vector<unsigned long> const& before, int timeout_ms);
+    // The programs' windows on the screen: the viewable top-level windows but the test tray's,
+    // and the icons docked in it.
+    std::vector<unsigned long> program_windows();
+    // A window's 32-bit property values (a CARDINAL, the Motif hints), empty when it has none.
+    std::vector<long> numbers_of(unsigned long window, char const* property);
+    // A window's 8-bit property text (WM_CLIENT_MACHINE), "" when it has none.
+    std::string text_of(unsigned long window, char const* property);
+    // The smallest and largest sizes a window's WM_NORMAL_HINTS allow (width, height);
+    // false when the hints give neither.
+    bool size_limits(unsigned long window, int min[2], int max[2]);
 
 private:
     struct XTestCalls;

@@ -1,5 +1,6 @@
 #include "TestTrayManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -66,6 +67,30 @@ void TestTrayManager::stop()
     m_docked.clear();
 }
 
+// The first slot no icon of the window holds now: an icon that left (its program ended) frees
+// its slot, so that a test starting many programs in turn finds each icon inside the window.
+int TestTrayManager::free_slot()
+{
+    std::vector<int> taken;
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(m_display, m_window, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes {};
+            if (XGetWindowAttributes(m_display, children[i], &attributes))
+                taken.push_back(attributes.x / slot_side);
+        }
+    }
+    if (children)
+        XFree(children);
+    int slot = 0;
+    while (std::find(taken.begin(), taken.end(), slot) != taken.end())
+        ++slot;
+    return slot;
+}
+
 std::vector<Window> TestTrayManager::handle_requests()
 {
     std::vector<Window> docked_now;
@@ -76,7 +101,7 @@ std::vector<Window> TestTrayManager::handle_requests()
         if (event.type != ClientMessage || event.xclient.message_type != m_opcode || event.xclient.data.l[1] != 0)
             continue;
         auto icon = static_cast<Window>(event.xclient.data.l[2]);
-        int x = static_cast<int>(m_docked.size()) * slot_side;
+        int const x = free_slot() * slot_side;
         XReparentWindow(m_display, icon, m_window, x, 0);
         XResizeWindow(m_display, icon, slot_side, slot_side);
         XMapWindow(m_display, icon);

@@ -33,6 +33,8 @@ public:
     std::vector<Window> const& docked() const { return m_docked; }
 
 private:
+    int free_slot();
+
     Display* m_display {};
     Window m_window {};
     Atom m_selection {};
