@@ -88,6 +88,10 @@ bool within(HWND ancestor, HWND hwnd) { return hwnd == ancestor || IsChild(ances
 
 class QuietWindowOnX11 : public x11_testing::HarnessOnX11<PageRunTest> {
 protected:
+    // A server without key repeat: a key held a moment too long on a loaded machine types
+    // only itself.
+    static void SetUpTestSuite() { server = new XvfbServer({ "-r" }); }
+
     void SetUp() override
     {
         HarnessOnX11::SetUp();

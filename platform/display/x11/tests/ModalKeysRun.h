@@ -38,6 +38,11 @@ public:
     };
 
 protected:
+    // A server without key repeat: a key held a moment too long on a loaded machine would
+    // press itself again, and the second Escape would close the window under the dialog the
+    // first one ended.
+    static void SetUpTestSuite() { XvfbSuite<Harness>::server = new XvfbServer({ "-r" }); }
+
     // Run on each dialog of the table as it opens, before any key: a program's own check of
     // what the dialog shows.
     std::function<void(HWND dialog)> on_opened;
