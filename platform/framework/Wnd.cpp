@@ -18,12 +18,16 @@ CWnd::CWnd() = default;
 CWnd::~CWnd()
 {
     // An object that goes while its window lives gives the window back to its original
-    // procedure first, so the window never calls into a half-destroyed object.
+    // procedure first, so the window never calls into a half-destroyed object; nor does the
+    // focus leaving the window call into the parent, which may be the object this one is a
+    // member of.
     if (m_hWnd && permanent_object(m_hWnd) == this) {
         HWND const hwnd = m_hWnd;
         Detach();
-        if (::IsWindow(hwnd))
+        if (::IsWindow(hwnd)) {
+            platform::user::drop_focus_within(hwnd);
             ::DestroyWindow(hwnd);
+        }
     }
     m_life.reset();
 }

@@ -21,6 +21,42 @@ void report_capture(HWND hwnd)
     for_each_observer([hwnd](WindowObserver& observer) { observer.capture_changed(hwnd); });
 }
 
+// A window that DestroyWindow has begun on, or one inside it, takes no focus.
+bool dying(Window const* w)
+{
+    for (; w; w = w->parent) {
+        if (w->dying || w->destroying)
+            return true;
+    }
+    return false;
+}
+
+bool focus_within(HWND hwnd)
+{
+    return g_focus && (g_focus == hwnd || IsChild(hwnd, g_focus));
+}
+
+}
+
+// A child hidden or destroyed with the focus on it or inside it hands the focus to its
+// parent, so that the keys after it reach a window the user sees: a dialog passes it on to its
+// remembered control or its first tab stop. A parent that is going itself takes nothing: the
+// focus then dies with the windows, as the top one's going hands it on where it can.
+void focus_leaves(HWND hwnd)
+{
+    Window const* w = window_from(hwnd);
+    if (!w || !w->is_child() || !w->parent || !focus_within(hwnd) || dying(w->parent))
+        return;
+    SetFocus(w->parent->handle);
+}
+
+void drop_focus_within(HWND hwnd)
+{
+    run_on_ui_thread([=]() -> LRESULT {
+        if (IsWindow(hwnd) && focus_within(hwnd))
+            g_focus = nullptr;
+        return 0;
+    });
 }
 
 // Called while a window is destroyed, before its handle dies.
@@ -61,13 +97,17 @@ HWND SetFocus(HWND hwnd)
         HWND old = g_focus;
         if (old == hwnd)
             return reinterpret_cast<LRESULT>(old);
+        // A handler that moves the focus while windows go (WM_KILLFOCUS, WM_SETFOCUS,
+        // WM_DESTROY) cannot put it back into them.
+        if (hwnd && dying(window_from(hwnd)))
+            return 0;
         // The focus lives in the active window: focusing a window of another top-level
         // window activates that one first (its WM_ACTIVATE may move the focus itself).
         HWND top = hwnd ? GetAncestor(hwnd, GA_ROOT) : nullptr;
         if (top && top != GetActiveWindow()) {
             SetActiveWindow(top);
             old = g_focus;
-            if (old == hwnd || !IsWindow(hwnd))
+            if (old == hwnd || !IsWindow(hwnd) || dying(window_from(hwnd)))
                 return reinterpret_cast<LRESULT>(old);
         }
         g_focus = hwnd;

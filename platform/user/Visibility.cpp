@@ -15,6 +15,8 @@
 
 namespace platform::user {
 
+void focus_leaves(HWND hwnd);
+
 namespace {
 
 Window* g_active = nullptr;
@@ -99,6 +101,10 @@ void set_visible(Window& w, bool visible, bool activate_it)
         release_capture_within(hwnd);
         // WM_CAPTURECHANGED may have destroyed the window.
         if (!window_from(hwnd))
+            return;
+        focus_leaves(hwnd);
+        // So may WM_KILLFOCUS and WM_SETFOCUS, or show it again.
+        if (!window_from(hwnd) || w.visible_bit())
             return;
     }
     if (visible) {

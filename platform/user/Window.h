@@ -36,7 +36,8 @@ struct Window : std::enable_shared_from_this<Window> {
     Region update;
     bool erase_pending {};
     bool internal_paint {};
-    bool destroying {};
+    bool destroying {}; // WM_DESTROY sent
+    bool dying {}; // DestroyWindow has begun: the window takes no focus
     bool alive { true };
     bool create_done {};
     HICON icon_big {};

@@ -63,6 +63,13 @@ void remove_window_observer(WindowObserver* observer);
 // sends WM_GETTEXT on the user-interface thread); empty for an unknown window.
 std::string stored_text(HWND hwnd);
 
+// [SECTION] Focus
+// Takes the focus from `hwnd` or a window inside it without a message to anyone, so that
+// destroying the window then hands it to no one. An object that goes while its window lives
+// does this: the parent the focus would pass to may be the object it is a member of, already
+// half destroyed.
+void drop_focus_within(HWND hwnd);
+
 // [SECTION] Geometry for drawing and presenting
 HWND top_level_of(HWND hwnd);
 // Offset of the client area's top-left corner from the top-level window's top-left corner.

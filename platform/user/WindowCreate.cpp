@@ -16,6 +16,7 @@
 namespace platform::user {
 
 void drop_focus_and_capture(HWND hwnd);
+void focus_leaves(HWND hwnd);
 
 namespace {
 
@@ -213,9 +214,10 @@ BOOL DestroyWindow(HWND hwnd)
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
-        if (w->destroying)
+        if (w->destroying || w->dying)
             return TRUE;
         auto keep = w->shared_from_this();
+        WindowTable::the().write([&] { w->dying = true; });
         if (!w->parent && w->visible_bit())
             for_each_observer([&](WindowObserver& o) { o.window_destroying(hwnd); });
         destroy_owned(*w);
@@ -224,6 +226,11 @@ BOOL DestroyWindow(HWND hwnd)
                 expose(*w->parent, w->rect);
             WindowTable::the().write([&] { w->style &= ~WS_VISIBLE; });
         }
+        focus_leaves(hwnd);
+        // A handler of WM_KILLFOCUS or WM_SETFOCUS may have destroyed a window above this
+        // one, and this one with it.
+        if (!w->alive)
+            return TRUE;
         send_destroy(*w);
         if (!w->parent)
             for_each_observer([&](WindowObserver& o) { o.window_destroyed(hwnd); });

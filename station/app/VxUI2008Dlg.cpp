@@ -250,7 +250,10 @@ void CVxUI2008Dlg::place_lower_focus(CWnd* child, HWND focus_before)
         ::SetFocus(back);
         return;
     }
-    if (focus && focus != m_hWnd && ::IsChild(m_hWnd, focus) && ::IsWindowVisible(focus) && ::IsWindowEnabled(focus))
+    // Focus that was outside the lower area stays where it is; focus that was in the child
+    // just hidden went from it to this window, which put it on its first stop.
+    if (!in_lower_area(focus_before) && focus && focus != m_hWnd && ::IsChild(m_hWnd, focus) && ::IsWindowVisible(focus)
+        && ::IsWindowEnabled(focus))
         return;
     if (m_pTabDlg && m_pTabDlg->m_hWnd) {
         for (HWND page = ::GetWindow(m_pTabDlg->m_hWnd, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT)) {

@@ -65,9 +65,15 @@ void CVxUI2008Dlg::on_change_dlg_page(WPARAM wParam)
         std::size_t const bound = all_registered().size();
         for (std::size_t i = 0; profile && profile->m_nOrder < 1 && i < bound; ++i)
             OnLeft();
+        // The click hides and shows the profile page again, and hiding it handed the focus
+        // inside it to the page host: the focus goes back where it was if it still can.
+        HWND const focus = ::GetFocus();
         click(profile);
         if (m_pPageProfileDlg)
             m_pPageProfileDlg->RefreshProfileList();
+        if (focus && focus != ::GetFocus() && ::IsWindow(focus) && ::IsChild(m_hWnd, focus) && ::IsWindowVisible(focus)
+            && ::IsWindowEnabled(focus))
+            ::SetFocus(focus);
     } else if (wParam == PAGE_ADVANCE) {
         TraceMsg(TRACE_STEP, "[Kivra] wParam: PAGE_ADVANCE\n");
         click(kind_button(BTN_ADVANCE));

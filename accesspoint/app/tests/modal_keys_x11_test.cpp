@@ -4,7 +4,8 @@
 // Alt and Alt+letter reaches its control, Escape ends the dialog as Cancel and Return sends
 // it IDOK. One run of the program per ending key opens every modal dialog of the dialog
 // catalogue in turn; as each opens, its window-tree dump shows no text cut but for the
-// allowance list's.
+// allowance list's. Once a dialog a page's button opened has ended, the focus is back on that
+// button; after a refusal box, on the field Return was pressed in.
 #include "HotvaneAppHarness.h"
 
 #include "accesspoint/app/HotvaneIds.h"
@@ -57,19 +58,19 @@ protected:
         };
         return {
             { 116, "Select wireless lan card", nullptr, Return::Ends },
-            { 115, "Security Setting", on_sheet([](CHideDlg& h) {
+            { 115, "Security Setting", on_sheet([this](CHideDlg& h) {
                  h.sheet()->SetActivePage(&h.sheet()->m_pageConfig);
-                 click(h.sheet()->m_pageConfig, CConfigPage::IDC_SECURITY);
+                 press_opener(::GetDlgItem(h.sheet()->m_pageConfig.m_hWnd, CConfigPage::IDC_SECURITY));
              }),
                 Return::Ends },
             { 118, "Add Block Ack", on_sheet([this](CHideDlg& h) {
                  manual_block_ack(h);
-                 click(h.sheet()->m_pageBlockAck, CBlockAck::IDC_ORIGINATOR_ADD);
+                 press_opener(::GetDlgItem(h.sheet()->m_pageBlockAck.m_hWnd, CBlockAck::IDC_ORIGINATOR_ADD));
              }),
                 Return::Ends },
             { 119, "Delete Block Ack", on_sheet([this](CHideDlg& h) {
                  manual_block_ack(h);
-                 click(h.sheet()->m_pageBlockAck, CBlockAck::IDC_ORIGINATOR_DELETE);
+                 press_opener(::GetDlgItem(h.sheet()->m_pageBlockAck.m_hWnd, CBlockAck::IDC_ORIGINATOR_DELETE));
              }),
                 Return::Ends },
             // An empty key is refused.

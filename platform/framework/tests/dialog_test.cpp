@@ -6,6 +6,7 @@
 #include "platform/user/InputDriver.h"
 #include "platform/user/InputRouter.h"
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -539,4 +540,68 @@ TEST_F(DialogTest, KeyboardCuesHideUntilAKeyMovesTheFocus)
     EXPECT_EQ(cues(dlg), 0);
     dlg.DestroyWindow();
     platform::user::input::reset();
+}
+
+namespace {
+
+// A dialog that notes every message reaching it once its object has begun to go, and holds
+// its field as a member, as dialogs hold their controls.
+class GoingDialog : public CDialog {
+public:
+    GoingDialog(std::vector<UINT>& late, bool& going)
+        : m_late(late)
+        , m_going(going)
+    {
+    }
+    ~GoingDialog() override { m_going = true; }
+
+    CWnd field;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (m_going)
+            m_late.push_back(message);
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::vector<UINT>& m_late;
+    bool& m_going;
+};
+
+}
+
+// A dialog object going while its window lives, with the focus on its member field: the field
+// goes first, and the focus leaving it reaches no half-destroyed object; the windows are gone
+// after it. A dialog on its own, and a page inside another dialog.
+TEST_F(DialogTest, ADialogObjectGoingWithTheFocusOnItsFieldGetsNoMessageAfterItsDestructor)
+{
+    struct Case {
+        char const* name;
+        bool page;
+    };
+    for (Case const c : { Case { "dialog", false }, Case { "page", true } }) {
+        SCOPED_TRACE(c.name);
+        TestDialog host;
+        ASSERT_TRUE(host.Create(100, nullptr));
+        host.ShowWindow(SW_SHOW);
+        std::vector<UINT> late;
+        bool going = false;
+        auto dialog = std::make_unique<GoingDialog>(late, going);
+        ASSERT_TRUE(dialog->Create(c.page ? 101 : 100, c.page ? &host : nullptr));
+        dialog->ShowWindow(SW_SHOW);
+        UINT const field_id = c.page ? 1011 : 1000;
+        ASSERT_TRUE(dialog->field.SubclassDlgItem(field_id, dialog.get()));
+        HWND const window = dialog->m_hWnd;
+        HWND const field = dialog->field.m_hWnd;
+        ::SetFocus(field);
+        ASSERT_EQ(::GetFocus(), field);
+        dialog.reset();
+        EXPECT_EQ(late, std::vector<UINT> {});
+        EXPECT_FALSE(::IsWindow(field));
+        EXPECT_FALSE(::IsWindow(window));
+        EXPECT_TRUE(!::GetFocus() || ::IsWindow(::GetFocus()));
+        host.DestroyWindow();
+    }
 }

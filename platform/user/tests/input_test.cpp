@@ -375,7 +375,7 @@ TEST_F(InputTest, TheMessageFilterSeesInputBeforeDispatch)
     EXPECT_EQ(filtered.front(), WM_KEYDOWN);
 }
 
-TEST_F(InputTest, FocusActivatesItsTopLevelWindowAndDiesWithTheWindow)
+TEST_F(InputTest, FocusActivatesItsTopLevelWindow)
 {
     HWND other = make_top("other", WS_POPUP | WS_VISIBLE, { 400, 100, 500, 200 });
     platform::testing::pump_until_idle();
@@ -383,8 +383,146 @@ TEST_F(InputTest, FocusActivatesItsTopLevelWindowAndDiesWithTheWindow)
     SetFocus(child);
     EXPECT_EQ(GetActiveWindow(), top);
     EXPECT_EQ(GetFocus(), child);
-    DestroyWindow(child);
-    EXPECT_EQ(GetFocus(), nullptr);
+}
+
+namespace {
+
+// A window, a panel in it and a field in the panel holding the focus.
+class FocusLeavingTest : public InputTest {
+protected:
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        panel = make_child(top, 8, { 70, 10, 190, 90 });
+        field = make_child(panel, 9, { 5, 5, 60, 25 });
+        SetFocus(field);
+        watch({ WM_SETFOCUS, WM_KILLFOCUS, WM_DESTROY, WM_NCDESTROY });
+    }
+
+    HWND named(std::string const& name) const
+    {
+        return name == "top" ? top : name == "panel" ? panel : name == "field" ? field : nullptr;
+    }
+
+    std::string name_of(HWND hwnd) const
+    {
+        return hwnd == top ? "top" : hwnd == panel ? "panel" : hwnd == field ? "field" : hwnd == child ? "child" : hwnd ? "other" : "none";
+    }
+
+    // The focus messages and destructions, in order: "field kill>panel" is WM_KILLFOCUS to
+    // the field naming the panel as the next focus.
+    std::string story() const
+    {
+        std::string text;
+        for (auto const& r : log) {
+            text += text.empty() ? "" : ", ";
+            text += name_of(r.hwnd);
+            switch (r.message) {
+            case WM_SETFOCUS: text += " set"; break;
+            case WM_KILLFOCUS: text += " kill>" + name_of(reinterpret_cast<HWND>(r.wparam)); break;
+            case WM_DESTROY: text += " destroy"; break;
+            default: text += " ncdestroy"; break;
+            }
+        }
+        return text;
+    }
+
+    HWND panel {};
+    HWND field {};
+};
+
+}
+
+// A child hidden or destroyed with the focus on it or inside it hands the focus to its parent,
+// before anything of it is destroyed; a top-level window takes the focus with it.
+TEST_F(FocusLeavingTest, AHiddenOrDestroyedChildHandsTheFocusToItsParent)
+{
+    struct Case {
+        char const* name;
+        bool destroy;
+        char const* window;
+        char const* focus_after;
+        char const* story;
+    };
+    Case const cases[] = {
+        { "the field hidden", false, "field", "panel", "field kill>panel, panel set" },
+        { "the panel hidden", false, "panel", "top", "field kill>top, top set" },
+        { "the field destroyed", true, "field", "panel",
+            "field kill>panel, panel set, field destroy, field ncdestroy" },
+        { "the panel destroyed", true, "panel", "top",
+            "field kill>top, top set, panel destroy, field destroy, field ncdestroy, panel ncdestroy" },
+        { "the window destroyed", true, "top", "none",
+            "top destroy, child destroy, panel destroy, field destroy, child ncdestroy, field ncdestroy, panel ncdestroy, top ncdestroy" },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.destroy)
+            DestroyWindow(named(c.window));
+        else
+            ShowWindow(named(c.window), SW_HIDE);
+        EXPECT_EQ(name_of(GetFocus()), c.focus_after);
+        EXPECT_EQ(story(), c.story);
+    }
+}
+
+// Handlers run while the focus leaves may destroy windows or move the focus: the focus never
+// goes to a window that is going or inside one, and every window is destroyed once.
+TEST_F(FocusLeavingTest, HandlersRunAsTheFocusLeavesCannotKeepItOnAGoingWindow)
+{
+    struct Case {
+        char const* name;
+        bool destroy;
+        char const* window;
+        UINT message;
+        char const* receiver;
+        // What the handler does: destroy this window, or give it the focus.
+        char const* destroyed;
+        char const* focused;
+        char const* focus_after;
+        char const* story;
+    };
+    Case const cases[] = {
+        { "the field's WM_KILLFOCUS destroys the panel it would go to", true, "field", WM_KILLFOCUS, "field",
+            "panel", nullptr, "top", "field kill>panel, panel kill>top, top set, panel destroy, field destroy, field ncdestroy, panel ncdestroy" },
+        { "the field's WM_KILLFOCUS destroys the field again", true, "field", WM_KILLFOCUS, "field", "field",
+            nullptr, "panel", "field kill>panel, panel set, field destroy, field ncdestroy" },
+        { "the hidden field's WM_KILLFOCUS destroys the panel", false, "field", WM_KILLFOCUS, "field", "panel",
+            nullptr, "top", "field kill>panel, panel kill>top, top set, panel destroy, field destroy, field ncdestroy, panel ncdestroy" },
+        { "the panel's WM_SETFOCUS gives the focus back to the dying field", true, "field", WM_SETFOCUS, "panel",
+            nullptr, "field", "panel", "field kill>panel, panel set, field destroy, field ncdestroy" },
+        { "the panel's WM_DESTROY gives the focus back to the field", true, "panel", WM_DESTROY, "panel", nullptr,
+            "field", "top", "field kill>top, top set, panel destroy, field destroy, field ncdestroy, panel ncdestroy" },
+        { "the window's WM_DESTROY destroys the focused field", true, "top", WM_DESTROY, "top", "field", nullptr,
+            "none",
+            "top destroy, field destroy, field ncdestroy, child destroy, panel destroy, child ncdestroy, panel ncdestroy, top ncdestroy" },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        bool done = false;
+        handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (done || hwnd != named(c.receiver) || message != c.message)
+                return std::nullopt;
+            done = true;
+            if (c.destroyed)
+                DestroyWindow(named(c.destroyed));
+            else
+                SetFocus(named(c.focused));
+            return std::nullopt;
+        };
+        if (c.destroy)
+            DestroyWindow(named(c.window));
+        else
+            ShowWindow(named(c.window), SW_HIDE);
+        handler = nullptr;
+        EXPECT_TRUE(done);
+        EXPECT_EQ(name_of(GetFocus()), c.focus_after);
+        EXPECT_FALSE(IsWindow(field));
+        EXPECT_EQ(story(), c.story);
+    }
 }
 
 TEST_F(InputTest, CancelModeReleasesTheCapture)

@@ -4,13 +4,19 @@
 // expand button, the bars move on the screen; minimised by the manager, nothing of the window
 // paints; closed by the manager (Alt+F4), nothing of it paints while the tray tip follows the
 // signal wlansim sets. Brought back from the tray, the bars show the quality as it is now.
-// The program runs in the test's process on the manual clock (AppHarness).
+// After the manager's Alt+F4 or Alt+Tab, the keys the user types next reach the window and the
+// box after it as typed. The program runs in the test's process on the manual clock
+// (AppHarness).
 #include "PageRunHarness.h"
 #include "Wlansim.h"
 
 #include "platform/display/SystemTraySource.h"
 #include "platform/display/x11/tests/HarnessOnX11.h"
 #include "platform/user/Region.h"
+#include "station/core/CtrlHelpers.h"
+#include "station/profiles/PageProfileDlg.h"
+#include "station/profiles/PageSystemConfigDlg.h"
+#include "station/profiles/ProfileEditorDlg.h"
 #include "station/survey/LinkStatusDlg.h"
 #include "station/survey/PageSiteSurveyDlg.h"
 
@@ -82,6 +88,10 @@ bool within(HWND ancestor, HWND hwnd) { return hwnd == ancestor || IsChild(ances
 
 class QuietWindowOnX11 : public x11_testing::HarnessOnX11<PageRunTest> {
 protected:
+    // A server without key repeat: a key held a moment too long on a loaded machine types
+    // only itself.
+    static void SetUpTestSuite() { server = new XvfbServer({ "-r" }); }
+
     void SetUp() override
     {
         HarnessOnX11::SetUp();
@@ -268,4 +278,80 @@ TEST_F(QuietWindowOnX11, NothingUnseenPaintsAndWhatComesBackIsCurrent)
             << "the tray's double click did not show the window again";
         expect_bars_current(window, "shown again");
     });
+}
+
+// The manager takes the releases of Alt+F4's and Alt+Tab's keys, so the program never sees
+// Alt go up. Closed by Alt+F4 and opened again from the tray, or left by Alt+Tab for another
+// client's window and come back to by Alt+Tab (the focus where it was), the window takes
+// "abc" typed into the profile editor's name as text, and the box shown next ends on Return.
+TEST_F(QuietWindowOnX11, TypingAndABoxsReturnReachTheProgramAfterAltF4AndAltTab)
+{
+    manager->bind_alt_tab();
+    Display* other_client = XOpenDisplay(server->display().c_str());
+    ASSERT_NE(other_client, nullptr);
+    Window const other = XCreateSimpleWindow(other_client, DefaultRootWindow(other_client), 600, 400, 100, 100, 0, 0, 0xFFFFFF);
+    XStoreName(other_client, other, "Another program");
+    XMapWindow(other_client, other);
+    XFlush(other_client);
+    auto x_focus = [&] {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(other_client, &focus, &revert);
+        return focus;
+    };
+    bool box_ended = false;
+    on_dialog("Pelka", [&](HWND box) {
+        // The manager maps the box before the keyboard can go to it.
+        EXPECT_TRUE(serve_until([&] { return desktop->window_shown("Pelka"); })) << "the box did not show";
+        focus_on(box);
+        keys({ "Return" });
+        box_ended = !platform::user::in_modal_loop(box);
+        if (!box_ended)
+            ::PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        HWND const top = window.m_hWnd;
+        ASSERT_TRUE(serve_until([&] { return desktop->window_shown(kConfigurationCaption); }));
+        ASSERT_TRUE(desktop->wait_for_docked_icons(1, kDockTimeoutMs)) << "the tray icon did not dock";
+        ASSERT_TRUE(serve_until([&] { return manager->frame_of(other) != None; })) << "the other window is not managed";
+        for (std::string const chord : { "Alt+F4", "Alt+Tab" }) {
+            SCOPED_TRACE(chord);
+            focus_on(top);
+            HWND const focus_before = ::GetFocus();
+            ASSERT_TRUE(desktop->key_chord(chord));
+            if (chord == "Alt+F4") {
+                ASSERT_TRUE(serve_until([&] { return !::IsWindowVisible(top); })) << "the manager's close did not hide the window";
+                double_click_tray_icon();
+                ASSERT_TRUE(serve_until([&] { return ::IsWindowVisible(top) && desktop->window_shown(kConfigurationCaption); }))
+                    << "the tray's double click did not show the window again";
+                focus_on(top);
+            } else {
+                ASSERT_TRUE(serve_until([&] { return x_focus() == other; })) << "Alt+Tab did not reach the other window";
+                ASSERT_TRUE(desktop->key_chord(chord));
+                ASSERT_TRUE(serve_until([&] { return x_focus() == desktop->window_titled(kConfigurationCaption); }))
+                    << "Alt+Tab did not come back to the window";
+                EXPECT_EQ(::GetFocus(), focus_before) << "the focus moved while the window was left";
+            }
+            PageRunTest::click(window.kind_button(BTN_PROFILE));
+            PageRunTest::click(window.m_pPageProfileDlg->GetDlgItem(CPageProfileDlg::IDC_ADD));
+            CProfileEditorDlg* const editor = window.m_pProfileEditorDlg;
+            ASSERT_TRUE(editor && editor->IsWindowVisible());
+            HWND const name = editor->m_pPageSystemConfigDlg->GetDlgItem(CPageSystemConfigDlg::IDC_NAME)->m_hWnd;
+            ::SetWindowText(name, "");
+            ::SetFocus(name);
+            serve();
+            ASSERT_TRUE(desktop->type_text("abc"));
+            serve();
+            char text[64] {};
+            ::GetWindowText(name, text, sizeof text);
+            EXPECT_EQ(std::string(text), "abc");
+            PageRunTest::click(editor->GetDlgItem(CProfileEditorDlg::IDC_CANCEL));
+
+            box_ended = false;
+            ShowMessageBox("The keys reach this box.");
+            EXPECT_TRUE(box_ended) << "Return did not end the box";
+        }
+    });
+    XDestroyWindow(other_client, other);
+    XCloseDisplay(other_client);
 }

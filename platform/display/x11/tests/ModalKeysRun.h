@@ -2,7 +2,10 @@
 // dialogs in turn and ends each by a real key: after the sweep of ModalKeySweep.h when asked,
 // Escape must end the dialog as Cancel, and Return, from the dialog's first field, must send
 // it IDOK, which ends it or shows a refusal box (answered by Return), unless the field keeps
-// Return for itself; Escape then ends a dialog Return left open. The harness gives `on_dialog(title, script)`, `on_running(script)` and `run(args)`.
+// Return for itself; Escape then ends a dialog Return left open. After a refusal box the focus
+// is back on the field Return was pressed in; after a dialog a control opened
+// (press_opener), on that control. The harness gives `on_dialog(title, script)`,
+// `on_running(script)` and `run(args)`.
 #pragma once
 
 #include "HarnessOnX11.h"
@@ -35,6 +38,11 @@ public:
     };
 
 protected:
+    // A server without key repeat: a key held a moment too long on a loaded machine would
+    // press itself again, and the second Escape would close the window under the dialog the
+    // first one ended.
+    static void SetUpTestSuite() { XvfbSuite<Harness>::server = new XvfbServer({ "-r" }); }
+
     // Run on each dialog of the table as it opens, before any key: a program's own check of
     // what the dialog shows.
     std::function<void(HWND dialog)> on_opened;
@@ -56,9 +64,14 @@ protected:
                 if (!m.open)
                     continue;
                 m_current = &m;
+                m_opener = nullptr;
                 m.open(hidden);
                 this->settle_input();
                 m_current = nullptr;
+                if (m_opener && ::IsWindowVisible(m_opener)) {
+                    EXPECT_EQ(::GetFocus(), m_opener) << m.title << ": the focus is not back on the control that opened it, but on "
+                                                      << tab_sweep::describe(::GetFocus());
+                }
             }
         });
         m_current = modals.front().open ? nullptr : &modals.front();
@@ -68,6 +81,15 @@ protected:
         if (sweep) {
             EXPECT_GT(m_access_keys, 0u) << "no modal dialog had an access key to try";
         }
+    }
+
+    // The control whose press opens the dialog: it takes the focus first, as a press by the
+    // user's keys or pointer gives it, and has it again once the dialog has ended.
+    void press_opener(HWND button)
+    {
+        ::SetFocus(button);
+        m_opener = button;
+        ::SendMessage(button, BM_CLICK, 0, 0);
     }
 
     // Whether the table already has a row for the box title (the program's own box).
@@ -107,6 +129,10 @@ private:
         EXPECT_EQ(ending.commands, outcome == Return::Kept ? std::vector<int> {} : command);
         EXPECT_EQ(ending.ended, outcome == Return::Ends);
         EXPECT_EQ(m_boxes - boxes, outcome == Return::Refused ? 1 : 0) << "the refusal box";
+        if (outcome == Return::Refused) {
+            EXPECT_EQ(::GetFocus(), modal_key_sweep::field_of(dialog))
+                << "after the refusal box the focus is on " << tab_sweep::describe(::GetFocus());
+        }
         if (!ending.ended) {
             this->keys({ "Escape" });
             EXPECT_FALSE(platform::user::in_modal_loop(dialog)) << "Escape after Return";
@@ -139,6 +165,7 @@ private:
     std::vector<Modal> const* m_modals {};
     std::string m_box_title;
     Modal const* m_current {};
+    HWND m_opener {};
     std::set<int> m_seen;
     int m_boxes {};
     size_t m_access_keys {};

@@ -5,6 +5,8 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -285,24 +287,42 @@ void TestWindowManager::notify_client(Window client, int x, int y, int width, in
 
 void TestWindowManager::bind_alt_f4()
 {
+    bind_alt_chord(XK_F4);
+}
+
+void TestWindowManager::bind_alt_tab()
+{
+    bind_alt_chord(XK_Tab);
+}
+
+void TestWindowManager::bind_alt_chord(unsigned long keysym)
+{
     if (!m_display)
         return;
     Window root = DefaultRootWindow(m_display);
-    KeyCode f4 = XKeysymToKeycode(m_display, XK_F4);
+    KeyCode key = XKeysymToKeycode(m_display, keysym);
     // The chord whatever the locks: Caps Lock (LockMask) and Num Lock (Mod2Mask here) add modifiers.
     for (unsigned locks : { 0u, unsigned(LockMask), unsigned(Mod2Mask), unsigned(LockMask | Mod2Mask) })
-        XGrabKey(m_display, f4, Mod1Mask | locks, root, True, GrabModeAsync, GrabModeSync);
+        XGrabKey(m_display, key, Mod1Mask | locks, root, True, GrabModeAsync, GrabModeSync);
     XSync(m_display, False);
+}
+
+void TestWindowManager::grab_keyboard_until_alt_up(XKeyEvent const& event)
+{
+    XGrabKeyboard(m_display, DefaultRootWindow(m_display), True, GrabModeAsync, GrabModeAsync, event.time);
+    m_keyboard_grabbed = true;
+    XAllowEvents(m_display, AsyncKeyboard, event.time);
 }
 
 void TestWindowManager::handle_key(XKeyEvent const& event, bool press)
 {
     KeySym keysym = XLookupKeysym(const_cast<XKeyEvent*>(&event), 0);
-    if (press && keysym == XK_F4 && (event.state & Mod1Mask)) {
-        XGrabKeyboard(m_display, DefaultRootWindow(m_display), True, GrabModeAsync, GrabModeAsync, event.time);
-        m_keyboard_grabbed = true;
-        XAllowEvents(m_display, AsyncKeyboard, event.time);
-        close_focused();
+    if (press && (keysym == XK_F4 || keysym == XK_Tab) && (event.state & Mod1Mask)) {
+        grab_keyboard_until_alt_up(event);
+        if (keysym == XK_F4)
+            close_focused();
+        else
+            focus_next();
         return;
     }
     if (!press && m_keyboard_grabbed && (keysym == XK_Alt_L || keysym == XK_Alt_R)) {
@@ -311,16 +331,40 @@ void TestWindowManager::handle_key(XKeyEvent const& event, bool press)
     }
 }
 
-void TestWindowManager::close_focused()
+// The managed window holding the input focus (or whose frame holds it), or None.
+Window TestWindowManager::focused_client()
 {
     Window focus = None;
     int revert = 0;
     XGetInputFocus(m_display, &focus, &revert);
-    Window client = None;
     for (auto const& [managed, frame] : m_frames) {
         if (focus == managed || focus == frame)
-            client = managed;
+            return managed;
     }
+    return None;
+}
+
+void TestWindowManager::focus_next()
+{
+    Window const current = focused_client();
+    std::vector<Window> shown;
+    for (auto const& [managed, frame] : m_frames) {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes(m_display, managed, &attributes) && attributes.map_state == IsViewable)
+            shown.push_back(managed);
+    }
+    if (shown.empty())
+        return;
+    auto it = std::find(shown.begin(), shown.end(), current);
+    Window const next = it == shown.end() || std::next(it) == shown.end() ? shown.front() : *std::next(it);
+    XRaiseWindow(m_display, m_frames[next]);
+    XSetInputFocus(m_display, next, RevertToPointerRoot, CurrentTime);
+    XFlush(m_display);
+}
+
+void TestWindowManager::close_focused()
+{
+    Window const client = focused_client();
     if (client == None)
         return;
     XEvent event {};

@@ -41,6 +41,10 @@ public:
     // keyboard stays frozen from the press until take_events() handles it, so the outcome does
     // not depend on when the manager runs.
     void bind_alt_f4();
+    // Alt+Tab gives the input focus to the next shown window it manages, raised, as a
+    // manager's window switcher does: the keyboard is the manager's from the press until Alt
+    // goes up, so the program sees neither Tab nor the release of Alt.
+    void bind_alt_tab();
     // Whether the manager keeps `client` minimised.
     bool iconic(Window client) const;
     // Minimises `client` as the frame's button would.
@@ -70,6 +74,10 @@ private:
     int gravity_of(Window client);
     void handle_key(XKeyEvent const& event, bool press);
     void close_focused();
+    void bind_alt_chord(unsigned long keysym);
+    void grab_keyboard_until_alt_up(XKeyEvent const& event);
+    Window focused_client();
+    void focus_next();
 
     Display* m_display {};
     bool m_running { false };

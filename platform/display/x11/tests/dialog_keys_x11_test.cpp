@@ -320,21 +320,27 @@ TEST_F(DialogKeysOnX11, FileDialogTakesReturnAndEscape)
 // the dialog is disabled.
 TEST_F(DialogKeysOnX11, KeysTheDialogCannotUseAreDroppedAndLeaveTheNextKeysWorking)
 {
-    // The field dies under the first character: the rest of the typing reaches no window
-    // (no other control takes it, no command comes of it) and the dialog stays.
+    // The field dies under the first character: the dialog takes the focus and hands it to
+    // its first stop, which the rest of the typing leaves as it is (a drop-down list has no
+    // "b" or "c" item); Tab goes on from there and Return reaches the dialog.
     ::SetFocus(item(text_edit));
     settle();
     dialog.destroy_field_on_change = true;
     ASSERT_TRUE(desktop->type_text("abc"));
-    keys({ "Return" });
+    settle();
     EXPECT_FALSE(::IsWindow(item(text_edit)));
+    EXPECT_EQ(::GetFocus(), item(list_combo)) << tab_sweep::describe(::GetFocus());
     EXPECT_EQ(text_of(list_combo), "");
-    EXPECT_EQ(text_of(editable_combo), "");
     EXPECT_EQ(dialog.notes, "");
+    keys({ "Tab" });
+    EXPECT_TRUE(::IsChild(item(editable_combo), ::GetFocus())) << tab_sweep::describe(::GetFocus());
+    EXPECT_EQ(text_of(editable_combo), "");
+    keys({ "Return" });
+    EXPECT_EQ(dialog.notes, "OnOK ");
     EXPECT_TRUE(dialog.IsWindowVisible());
+    dialog.notes.clear();
 
     // Alt alone moves nothing and leaves no key held: the letters after it are typed.
-    ::SetFocus(item(editable_combo));
     keys({ "Ctrl+A", "Alt" });
     EXPECT_TRUE(::IsChild(item(editable_combo), ::GetFocus())) << "the field kept the focus";
     ASSERT_TRUE(desktop->type_text("ok"));
@@ -507,8 +513,16 @@ public:
         int const id = LOWORD(wParam);
         if (id != IDOK && id != IDCANCEL && HIWORD(wParam) == BN_CLICKED)
             m_notes += m_name + ".clicked " + std::to_string(id) + " ";
+        if (HIWORD(wParam) == EN_CHANGE && on_change == OnChange::hide)
+            ShowWindow(SW_HIDE);
+        if (HIWORD(wParam) == EN_CHANGE && on_change == OnChange::destroy)
+            DestroyWindow();
         return CDialog::OnCommand(wParam, lParam);
     }
+
+    // What the dialog does when a field of it changes: nothing, hide, or go.
+    enum class OnChange { nothing, hide, destroy };
+    OnChange on_change = OnChange::nothing;
 
 private:
     std::string m_name;
@@ -725,4 +739,38 @@ TEST_F(NestedDialogsOnX11, AccessKeysReachTheirControlsAcrossNestedDialogs)
     ::SetFocus(::GetDlgItem(window.m_hWnd, window_field));
     keys({ "Alt+p" });
     EXPECT_EQ(::GetFocus(), ::GetDlgItem(window.m_hWnd, window_field));
+}
+
+// Typing into the page's field hides the page, or destroys it, under the first character: the
+// host the page was in takes the focus and gives it to its first stop, a page button, which
+// the rest of the typing leaves alone and Return clicks.
+TEST_F(NestedDialogsOnX11, KeysGoOnInTheHostWhenThePageWithTheFocusGoes)
+{
+    struct Case {
+        char const* name;
+        CountingDialog::OnChange on_change;
+    };
+    Case const cases[] = {
+        { "hidden", CountingDialog::OnChange::hide },
+        { "destroyed", CountingDialog::OnChange::destroy },
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND const field = ::GetDlgItem(page.m_hWnd, page_field);
+        ::SetFocus(field);
+        settle();
+        notes.clear();
+        page.on_change = c.on_change;
+        ASSERT_TRUE(desktop->type_text("abc"));
+        settle();
+        page.on_change = CountingDialog::OnChange::nothing;
+        EXPECT_FALSE(::IsWindowVisible(field));
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(host.m_hWnd, first_page_button)) << tab_sweep::describe(::GetFocus());
+        EXPECT_EQ(notes, "");
+        keys({ "Return" });
+        EXPECT_EQ(notes, "host.clicked 30 ");
+        if (page.m_hWnd)
+            page.ShowWindow(SW_SHOW);
+    }
+    EXPECT_EQ(page.m_hWnd, nullptr);
 }
