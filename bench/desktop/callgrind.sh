@@ -10,7 +10,8 @@
 # callgrind zeroed its counters to when it dumped them, as the clock saw it.
 #
 #   bench/desktop/callgrind.sh <other build folder> [this build folder, default build/release]
-#   IDLE_SECONDS (default 20) changes the idle period.
+#   IDLE_SECONDS (default 20) changes the idle period; with CALLGRIND_KEEP=<folder> the dumps
+#   are copied there, for callgrind_annotate.
 #
 # The other build needs the Zorvel, VxWLAPI and resources targets; this one also startup_probe
 # and window_action, which serve both. An earlier commit's build, for instance:
@@ -37,6 +38,9 @@ work=$(mktemp -d /tmp/zorvel-callgrind-XXXXXX)
 xvfb_pid=""
 probe_pid=""
 cleanup() {
+    [ -n "${CALLGRIND_KEEP:-}" ] && mkdir -p "$CALLGRIND_KEEP" && for name in other this; do
+        [ -d "$work/$name/.out" ] && cp -r "$work/$name/.out" "$CALLGRIND_KEEP/$name"
+    done
     [ -n "$probe_pid" ] && kill -TERM "$probe_pid" 2>/dev/null && wait "$probe_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
@@ -59,23 +63,22 @@ use_build() {
 }
 
 # start_under_callgrind <map|dock> <callgrind options> -- <arguments>: sets probe_pid and pid.
+# The probe, the screen's tray manager, runs until stop_program.
 start_under_callgrind() {
-    local mode=$1 line
+    local mode=$1 i
     shift
     local options=()
     while [ "$1" != -- ]; do options+=("$1"); shift; done
     shift
-    mkfifo "$work/probe.fifo"
-    "$probe" "$mode" -- valgrind -q --tool=callgrind --callgrind-out-file="$out/cg.%p" "${options[@]}" \
-        "$install/Zorvel" "$@" >"$work/probe.fifo" 2>>"$work/programs.log" &
+    "$probe" "$mode" -- "$(command -v valgrind)" -q --tool=callgrind --callgrind-out-file="$out/cg.%p" "${options[@]}" \
+        "$install/Zorvel" "$@" >"$work/probe.out" 2>>"$work/programs.log" &
     probe_pid=$!
-    exec 4<"$work/probe.fifo"
     pid=""
-    while read -r -t 120 line <&4; do
-        case "$line" in pid\ *) pid=${line#pid }; break ;; esac
+    for ((i = 0; i < 100; i++)); do
+        sleep 0.1
+        pid=$(awk '$1 == "pid" { print $2; exit }' "$work/probe.out")
+        [ -n "$pid" ] && break
     done
-    exec 4<&-
-    rm -f "$work/probe.fifo"
 }
 
 stop_program() {
@@ -103,11 +106,11 @@ now_ms() { date +%s%3N; }
 # instructions) and span (milliseconds between the zeroing and the dump).
 idle_count() {
     local before after file
-    callgrind_control -z "$pid" >/dev/null
+    callgrind_control -z "$pid" >/dev/null 2>&1
     before=$(now_ms)
     sleep "$idle"
     file="$out/cg.$pid.$(($(ls "$out" | grep -c "^cg\.$pid\.") + 1))"
-    callgrind_control -d "$pid" >/dev/null
+    callgrind_control -d "$pid" >/dev/null 2>&1
     after=$(now_ms)
     wait_for "$file" || { counted=0 span=1; return; }
     counted=$(total "$file")
@@ -160,7 +163,7 @@ printf "callgrind bench: %s against %s on Xvfb %s, idle periods of %s s; load av
 printf '  %-48s %14s %14s %7s\n' "instructions" "other" "this" "ratio"
 row() {
     local a=${result[other.$2]:-0} b=${result[this.$2]:-0}
-    printf '  %-48s %14s %14s %7s\n' "$1" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a > 0 ? b / a : 0 }')"
+    printf '  %-48s %14s %14s %7s\n' "$1" "$a" "$b" "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", (a > 0 ? b / a : 0) }')"
 }
 row "before the window maps" map
 row "collapsed window, per 55-ms timer period" collapsed
