@@ -5,6 +5,7 @@
 #include "wlan/profile/ProfileFields.h"
 #include "wlan/sim/ProfileStore.h"
 #include "wlan/sim/Store.h"
+#include "wlan/sim/tests/GeneratedProfiles.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,18 +22,8 @@ std::string make_store(int n)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "zorvel-store-bench-XXXXXX").string();
     std::string const folder = ::mkdtemp(pattern.data());
-    std::vector<WLANPROFILE> list;
-    for (int i = 0; i < n; ++i) {
-        WLANPROFILE p {};
-        wlan::profile::write_text(p.strProfileName, "Profile-" + std::to_string(i));
-        wlan::profile::write_ssid(p, "Net");
-        p.nProfileID = std::uint32_t(i + 1);
-        p.wepDefaultKey = 1;
-        p.bUseDiagnostic = i % 7 == 0 ? 1 : 0;
-        list.push_back(p);
-    }
     wlan::sim::Store store(folder);
-    store.save_profiles(list);
+    store.save_profiles(wlan::sim::test_worlds::generated_profiles(n));
     timespec const times[2] = { { 0, UTIME_OMIT }, { ::time(nullptr) - 10, 0 } };
     ::utimensat(AT_FDCWD, store.path_of("profiles").c_str(), times, 0);
     return folder;

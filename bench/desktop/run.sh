@@ -29,6 +29,7 @@
 # expanded / window and hotvane1024 / hotvane1. It reports figures; it never fails on them.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
+source bench/desktop/common.sh
 build=${1:-}
 if [ -z "$build" ]; then
     build=build/release
@@ -62,15 +63,9 @@ trap cleanup EXIT
 # private named objects, store and runtime records, on the default world whose driver is
 # ready at once (start-up is timed, not the simulated driver's delay).
 install="$work/install"
-mkdir -p "$install" "$runtime" "$work/store" "$work/data"
-for entry in "$bin"/*; do
-    name=$(basename "$entry")
-    case "$name" in Zorvel | Zorvel.ini | Hotvane | Hotvane.ini) ;; *) ln -s "$entry" "$install/$name" ;; esac
-done
-cp "$bin/Zorvel" "$bin/Zorvel.ini" "$bin/Hotvane" "$bin/Hotvane.ini" "$install/"
-sed 's/^init_delay_ms *=.*/init_delay_ms = 0/' "$bin/scenarios/default.ini" > "$work/world.ini"
-# The world names its certificate files relative to itself.
-ln -sfn "$bin/scenarios/certs" "$work/certs"
+mkdir -p "$runtime" "$work/store" "$work/data"
+desktop_install "$bin" "$install"
+desktop_world "$bin"
 # The access point utility's worlds: the default one with its stations replaced by n
 # generated ones, which join the open network it serves.
 stations_world() {
@@ -79,18 +74,12 @@ stations_world() {
         printf "[station:sta-%05d]\nmac = 02:30:00:00:%02X:%02X\nphy = g\n", i, int(i / 256) % 256, i % 256 }'
 }
 for n in 1 1024; do stations_world "$n" >"$work/stations-$n.ini"; done
-touch -d '1 minute ago' "$install/Zorvel.ini" "$install/Hotvane.ini" "$work"/*.ini
+touch -d '1 minute ago' "$work"/*.ini
 export ZORVEL_RUNTIME_DIR="$runtime" VXSIM_STORE="$work/store" VXSIM_SCENARIO="$work/world.ini" ZORVEL_DATA_DIR="$work/data" ZORVEL_CACHE_DIR="$work/cache"
 unset VX_PRESENTER VX_SNAPSHOT_DIR ZORVEL_TRACE_FILE
 
 # [SECTION] The X server
-exec 5<> <(:)
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-display=""
-read -r -t 10 display <&5 || { echo "desktop bench: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 0; }
-exec 5<&-
-export DISPLAY=":$display"
+desktop_xserver || exit 0
 
 # [SECTION] One start
 # case_command <case>: what the probe starts and waits for.
