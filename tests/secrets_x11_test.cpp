@@ -31,6 +31,28 @@ using namespace x11_program_testing;
 
 constexpr char kCanary[] = "correct horse battery";
 
+// The position of `text` among the items of menu `id` of a resource file (-1 when not there),
+// so that the test follows the file.
+int menu_position(std::string const& file, int id, std::string const& text)
+{
+    std::ifstream in(file);
+    std::string const header = "menu " + std::to_string(id);
+    bool inside = false;
+    int position = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line == header) {
+            inside = true;
+        } else if (inside && line == "end") {
+            return -1;
+        } else if (inside && line.find("item ") != std::string::npos) {
+            if (line.find("\"" + text + "\"") != std::string::npos)
+                return position;
+            ++position;
+        }
+    }
+    return -1;
+}
+
 // A text of Hotvane's language file ("" when not found).
 std::string hotvane_text(std::string const& key)
 {
@@ -253,6 +275,47 @@ protected:
         ASSERT_TRUE(click_where([&](auto const& f) { return id_of(f) == kEdit && drawn_text(f[7]) == "Edit"; }, "Edit"));
     }
 
+    // The profile editor's security tab for a new profile, from the profile page's Add.
+    void open_new_profile_security()
+    {
+        ASSERT_NO_FATAL_FAILURE(open_profile_page());
+        // Add, by its text: the page buttons' numbers are not unique in the window.
+        ASSERT_TRUE(click_where([](auto const& f) { return id_of(f) == 112 && drawn_text(f[7]) == "Add"; }, "Add"));
+        ASSERT_TRUE(click_id(kSecurityTab, "Button", "the editor's security tab"));
+    }
+
+    // Picks the authentication mode `mode` from the security tab's drop-down menu with the
+    // mouse: the button clicked, then, in the menu it drops, the mode's item (the items share
+    // the menu's height below its one-pixel border), the pointer moved onto it first as a hand
+    // on a mouse does. Done once the button shows the mode.
+    void pick_mode(std::string const& mode)
+    {
+        constexpr int kAuthentication = 1057;
+        // Both mode menus (of older and newer systems) list the modes in the same places.
+        std::string const resources = STATION_RESOURCES_DIR "/Profiles.res";
+        int const position = menu_position(resources, 246, mode);
+        int const items = menu_position(resources, 246, "CCKM") + 1;
+        ASSERT_GE(position, 0);
+        ASSERT_EQ(menu_position(resources, 198, mode), position);
+        auto const before = desktop->top_level_windows();
+        ASSERT_TRUE(click_id(kAuthentication, "Button", "the mode button"));
+        auto const menus = desktop->wait_for_new_windows(before, kWindowTimeoutMs);
+        int r[4] {};
+        ASSERT_TRUE(!menus.empty() && desktop->window_rect(menus.front(), r)) << "no menu dropped\n" << program_stderr();
+        int const item = (r[3] - r[1] - 2) / items;
+        int const x = (r[0] + r[2]) / 2, y = r[1] + 1 + position * item + item / 2;
+        ASSERT_TRUE(desktop->move_pointer(x, y, 4));
+        ASSERT_TRUE(desktop->click_at(x, y));
+        std::vector<std::string> seen;
+        EXPECT_TRUE(wait_for_tree_where(
+            [&](std::vector<std::string> const& lines) {
+                seen = shown_line(lines, kAuthentication, "Button");
+                return !seen.empty() && seen[7] == mode;
+            },
+            kWindowTimeoutMs))
+            << "the mode button shows " << ::testing::PrintToString(seen);
+    }
+
     // The texts in column `column` of the shown list `id`'s rows in a dump.
     static std::vector<std::string> names_in(std::vector<std::string> const& lines, int id, std::size_t column)
     {
@@ -345,6 +408,19 @@ TEST_F(ZorvelSecrets, APreSharedKeyIsStarsInTheTreeWhetherTheScreenShowsItOrNot)
         kWindowTimeoutMs))
         << "the screen still shows the key";
     expect_stars_only(kPreSharedKey);
+    expect_no_canary_at_exit();
+}
+
+// A new profile, its mode picked from the security tab's drop-down menu by real clicks: the key
+// typed while the screen shows it is stars in the tree.
+TEST_F(ZorvelSecrets, ANewProfilesKeyAfterItsModeIsPickedFromTheMenuIsStarsInTheTree)
+{
+    constexpr int kShowPassword = 1418;
+    constexpr int kPreSharedKey = 1245;
+    ASSERT_NO_FATAL_FAILURE(open_new_profile_security());
+    ASSERT_NO_FATAL_FAILURE(pick_mode("WPA2-PSK"));
+    ASSERT_TRUE(click_id(kShowPassword, "Button", "Show Password"));
+    ASSERT_NO_FATAL_FAILURE(type_canary(kPreSharedKey));
     expect_no_canary_at_exit();
 }
 
@@ -583,3 +659,4 @@ TEST_F(ZorvelSecrets, ImportTakesAPathTypedWiderThanTheNameField)
         kWindowTimeoutMs))
         << all_of(seen) << program_stderr();
 }
+

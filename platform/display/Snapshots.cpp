@@ -27,6 +27,8 @@ namespace platform::display {
 namespace {
 
 std::atomic<int> g_signal_fd { -1 };
+// The session living, for its timer's call (one session at a time).
+SnapshotSession* g_session = nullptr;
 struct sigaction g_previous {};
 
 void on_sigusr1(int)
@@ -127,6 +129,7 @@ SnapshotSession::SnapshotSession(std::string folder)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGUSR1, &action, &g_previous);
+    g_session = this;
     m_watcher = std::thread([this] { watch_signal(); });
     user::add_window_observer(this);
 }
@@ -134,6 +137,10 @@ SnapshotSession::SnapshotSession(std::string folder)
 SnapshotSession::~SnapshotSession()
 {
     user::remove_window_observer(this);
+    if (m_deferred)
+        KillTimer(nullptr, m_deferred);
+    if (g_session == this)
+        g_session = nullptr;
     if (m_watcher.joinable()) {
         sigaction(SIGUSR1, &g_previous, nullptr);
         g_signal_fd = -1;
@@ -197,8 +204,31 @@ void SnapshotSession::watch_signal()
         char byte = 0;
         if (::read(m_pipe[0], &byte, 1) != 1 || byte == 'q')
             return;
-        m_marshal.post([this] { write_now(); });
+        m_marshal.post([this] { asked(); });
     }
+}
+
+// Posted calls come before input, so a snapshot asked for while input waits (the click the
+// asker just made) would be written first; an asker that asks again as soon as each snapshot
+// is written (waiting for what that click does) would then keep the input waiting for good,
+// the loop doing nothing but snapshots. Such a snapshot waits behind the input at a timer's
+// turn, which comes after input and paints, and shows what the input did.
+void SnapshotSession::asked()
+{
+    if (!user::input_waiting()) {
+        write_now();
+        return;
+    }
+    m_deferred = SetTimer(nullptr, m_deferred, 0, &SnapshotSession::write_deferred);
+}
+
+void SnapshotSession::write_deferred(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (!g_session || g_session->m_deferred != id)
+        return;
+    g_session->m_deferred = 0;
+    g_session->write_now();
 }
 
 std::string snapshot_folder_from_environment()

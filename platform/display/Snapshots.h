@@ -38,6 +38,8 @@ public:
 
 private:
     void watch_signal();
+    void asked();
+    static void write_deferred(HWND, UINT, UINT_PTR id, DWORD);
     void window_destroying(HWND) override;
     void write();
 
@@ -46,6 +48,7 @@ private:
     std::vector<std::string> m_written;
     int m_count {};
     bool m_in_teardown {};
+    UINT_PTR m_deferred {}; // the thread timer of a snapshot waiting behind input
     int m_pipe[2] { -1, -1 };
     std::thread m_watcher;
 };

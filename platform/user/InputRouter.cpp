@@ -130,6 +130,17 @@ bool InputRouter::take_input(MSG& out, HWND filter, UINT min, UINT max, bool rem
     }
 }
 
+bool InputRouter::waiting()
+{
+    std::lock_guard lock(m_mutex);
+    return !m_raw.empty() || !m_ready.empty() || !m_translated.empty();
+}
+
+bool input_waiting()
+{
+    return InputRouter::the().waiting();
+}
+
 std::optional<std::string> InputRouter::layout_characters(MSG const& msg)
 {
     if (!on_ui_thread() || !m_last_key_press)

@@ -47,6 +47,8 @@ public:
     // User-interface thread only. Translated characters first, then routed input.
     bool take_translated(MSG& out, HWND filter, UINT min, UINT max, bool remove);
     bool take_input(MSG& out, HWND filter, UINT min, UINT max, bool remove);
+    // User-interface thread only: input not yet taken by the loop.
+    bool waiting();
     // The layout's characters of a key press the loop removed last, when `msg` is that press:
     // what TranslateMessage makes of it instead of the US layout's character.
     std::optional<std::string> layout_characters(MSG const& msg);

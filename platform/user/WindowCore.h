@@ -135,6 +135,9 @@ bool on_ui_thread();
 // what was drawn meanwhile to the display in one go rather than after every paint.
 void set_before_block_hook(std::function<void()> hook);
 void before_block();
+// Whether input (a press, a key, a typed character) waits for the user-interface thread's loop;
+// that thread only.
+bool input_waiting();
 DWORD ui_thread_id();
 // Runs `call` on the user-interface thread and returns its result; a direct call when the
 // caller already is that thread (nearly always: the call is not wrapped or allocated then).

@@ -4,11 +4,14 @@
 #include "platform/display/headless/HeadlessPresenter.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/Png.h"
+#include "platform/user/InputDriver.h"
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform::display;
@@ -62,6 +65,20 @@ protected:
     std::string folder;
 };
 
+// A window that turns white when pressed, noting how many snapshots were written by then.
+display_test::SolidSurfaces* g_pressed_surfaces = nullptr;
+SnapshotSession* g_pressed_session = nullptr;
+int g_snapshots_at_press = -1;
+
+LRESULT turn_white_on_press(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_LBUTTONDOWN) {
+        g_pressed_surfaces->set_colour(hwnd, 0x00FFFFFF);
+        g_snapshots_at_press = g_pressed_session->count();
+    }
+    return DefWindowProc(hwnd, message, wparam, lparam);
+}
+
 }
 
 TEST_F(SnapshotTest, WritesVisibleWindowsTopFirstAndTheTray)
@@ -104,4 +121,33 @@ TEST_F(SnapshotTest, SessionWritesOnSignalAndAtItsEndAndDropsStaleFiles)
     EXPECT_FALSE(exists("01-first.png"));
     EXPECT_TRUE(exists("01-second.png"));
     EXPECT_EQ(png_pixel(folder + "/01-second.png", 7, 7), 0x654321u);
+}
+
+// A script clicks and at once asks for snapshots until one shows what the click did. The
+// request is posted, and posted messages come before input: written at once, each snapshot
+// would come before the click, and the next request be waiting again by the time it is done.
+// A snapshot asked for while input waits comes after that input.
+TEST_F(SnapshotTest, ASnapshotAskedForWhileAClickWaitsShowsWhatTheClickDid)
+{
+    HWND window = make_top("pressed", { 0, 0, 8, 8 });
+    surfaces->set_colour(window, 0x00000000);
+    SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&turn_white_on_press));
+    platform::testing::pump_until_idle();
+    SnapshotSession session(folder);
+    g_pressed_surfaces = surfaces.get();
+    g_pressed_session = &session;
+    g_snapshots_at_press = -1;
+
+    platform::user::input::click(POINT { 4, 4 });
+    std::raise(SIGUSR1);
+    // The watcher thread posts the request: the loop is started only once it is there.
+    auto const until = std::chrono::steady_clock::now() + platform::testing::wait_bound;
+    MSG msg {};
+    while (!PeekMessage(&msg, nullptr, WM_APP, 0xBFFF, PM_NOREMOVE) && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    platform::testing::advance_until([&] { return session.count() == 1; }, "the snapshot", 1000);
+
+    EXPECT_EQ(g_snapshots_at_press, 0);
+    EXPECT_EQ(png_pixel(folder + "/01-pressed.png", 4, 4), 0xFFFFFFu);
+    g_pressed_session = nullptr;
 }
