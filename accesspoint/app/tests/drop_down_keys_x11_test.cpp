@@ -9,6 +9,7 @@
 #include "accesspoint/pages/VxPropSheet.h"
 #include "platform/display/x11/tests/HarnessOnX11.h"
 #include "platform/display/x11/tests/ModalKeySweep.h"
+#include "platform/system/DebugOutput.h"
 
 #include <string>
 #include <vector>
@@ -101,10 +102,19 @@ TEST_F(HotvaneDropDowns, TheConfigurationPagesWirelessModeListKeepsEscapeAndRetu
 TEST_F(HotvaneDropDowns, TheSecurityDialogsListTakesReturnWithoutRunningOk)
 {
     world(hotvane::testing::ready_world());
+    // Traced: the dialog's OnOK writes a line, and none may show.
+    set_option("Settings", "DebugMode", "1");
+    platform::system::TraceCapture trace;
     bool shown = false;
     on_dialog("Security Setting", [&](HWND dialog) {
         shown = true;
         focus_on(dialog);
+        auto const traced = [&](std::string const& part) {
+            for (std::string const& line : trace.lines())
+                if (line.find(part) != std::string::npos)
+                    return true;
+            return false;
+        };
         int const auth = CAuthSecuDlg::IDC_AUTH;
         play(dialog,
             {
@@ -112,6 +122,8 @@ TEST_F(HotvaneDropDowns, TheSecurityDialogsListTakesReturnWithoutRunningOk)
                 { "Alt+Down, Down, Escape", auth, { "Alt+Down", "Down", "Escape" }, false, kCancelled },
             },
             [&] { return platform::user::in_modal_loop(dialog) && ::IsWindowVisible(dialog); });
+        EXPECT_TRUE(traced("CAuthSecuDlg::OnInitDialog")) << "the dialog is not traced";
+        EXPECT_FALSE(traced("CAuthSecuDlg::OnOK")) << "the dialog's OK ran";
         keys({ "Escape" });
         EXPECT_FALSE(platform::user::in_modal_loop(dialog)) << "Escape with the list shut did not cancel";
         if (platform::user::in_modal_loop(dialog))
