@@ -6,6 +6,7 @@
 #include "Wlansim.h"
 
 #include "platform/display/x11/tests/HarnessOnX11.h"
+#include "platform/display/x11/tests/ModalKeySweep.h"
 #include "station/app/HideDlg.h"
 #include "station/features/PageAdvanceDlg.h"
 #include "station/features/PageWMMDlg.h"
@@ -770,4 +771,49 @@ TEST_F(NewProfileOnX11, WpsImportAfterAPeapSaveCarriesNothingOfTheSavedProfile)
 TEST_F(NewProfileOnX11, AddAfterAWapiCertificateEditCarriesNothingOfTheEditedProfile)
 {
     check({ campus_wapi, false, &NewProfileOnX11::add });
+}
+
+// The advanced page's wireless mode list from the keyboard: while it is dropped, Return takes
+// the highlighted row as one selection change and Escape keeps the earlier choice; neither
+// hides the window nor leaves the page. F4 and Alt+Down open the list, F4 and Alt+Up close it.
+TEST_F(UserStepsOnX11, TheWirelessModeListKeepsReturnAndEscapeWhileDropped)
+{
+    std::vector<int> const cancelled { CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP };
+    std::vector<int> const taken { CBN_DROPDOWN, CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP };
+    struct Row {
+        char const* what;
+        std::vector<std::string> keys;
+        std::string choice;
+        std::vector<int> notifications;
+    };
+    std::vector<Row> const rows {
+        { "F4, Up, Escape", { "F4", "Up", "Escape" }, "2.4 GHz and 5 GHz", cancelled },
+        { "Alt+Down, Alt+Up", { "Alt+Down", "Alt+Up" }, "2.4 GHz and 5 GHz", cancelled },
+        { "F4, F4", { "F4", "F4" }, "2.4 GHz and 5 GHz", cancelled },
+        { "F4, Up, Return", { "F4", "Up", "Return" }, "5 GHz", taken },
+        { "Alt+Down, Down, Escape", { "Alt+Down", "Down", "Escape" }, "5 GHz", cancelled },
+    };
+    with_window([&](CHideDlg&, CVxUI2008Dlg& window) {
+        focus_on(window.m_hWnd);
+        CPageAdvanceDlg& advance = *window.m_pPageAdvanceDlg;
+        ASSERT_NO_FATAL_FAILURE(show_page(window, BTN_ADVANCE, &advance));
+        HWND const mode = ::GetDlgItem(advance.m_hWnd, CPageAdvanceDlg::IDC_MODE);
+        // The default world's adapter starts on both bands, the last row.
+        ASSERT_EQ(modal_key_sweep::shown(mode).text, "2.4 GHz and 5 GHz");
+        ::SetFocus(mode);
+        settle_input();
+        for (Row const& row : rows) {
+            SCOPED_TRACE(row.what);
+            modal_key_sweep::CommandLog log(advance.m_hWnd);
+            keys(row.keys);
+            EXPECT_FALSE(modal_key_sweep::dropped(mode)) << "the list is still dropped";
+            modal_key_sweep::ShownCombo const seen = modal_key_sweep::shown(mode);
+            EXPECT_EQ(seen.text, row.choice);
+            EXPECT_TRUE(seen.focused) << "the focus left the list";
+            EXPECT_EQ(log.notifications(CPageAdvanceDlg::IDC_MODE), row.notifications);
+            EXPECT_EQ(log.commands(), std::vector<int> {}) << "a button of the page was clicked";
+            EXPECT_TRUE(window.IsWindowVisible()) << "the window hid";
+            EXPECT_TRUE(visible(&advance)) << "the page left";
+        }
+    });
 }

@@ -15,6 +15,7 @@
 #include "ControlPicture.h"
 #include "TabSweep.h"
 
+#include "platform/display/WindowTreeDump.h"
 #include "platform/user/WindowCore.h"
 
 #include <algorithm>
@@ -36,6 +37,38 @@ inline bool drop_down_list(HWND hwnd)
 
 inline int selection(HWND combo) { return static_cast<int>(SendMessage(combo, CB_GETCURSEL, 0, 0)); }
 inline bool dropped(HWND combo) { return SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
+// What a combo box shows, read from its window-tree dump: its text, whether it has the
+// focus, and the rows of its list.
+struct ShownCombo {
+    std::string text;
+    bool focused {};
+    std::vector<std::string> rows;
+};
+
+inline ShownCombo shown(HWND combo)
+{
+    ShownCombo combo_shown;
+    std::string const dump = platform::display::dump_window(combo);
+    size_t start = 0;
+    while (start < dump.size()) {
+        size_t const end = std::min(dump.find('\n', start), dump.size());
+        std::vector<std::string> fields;
+        for (size_t at = start; at <= end;) {
+            size_t const tab = std::min(dump.find('\t', at), end);
+            fields.push_back(dump.substr(at, tab - at));
+            at = tab + 1;
+        }
+        if (fields[0] == "window" && fields.size() > 7 && fields[1] == "0") {
+            combo_shown.text = fields[7];
+            combo_shown.focused = fields[6].size() == 3 && fields[6][2] == 'F';
+        } else if (fields[0] == "item" && fields.size() > 4) {
+            combo_shown.rows.push_back(fields[4]);
+        }
+        start = end + 1;
+    }
+    return combo_shown;
+}
 
 // The commands a dialog's window procedure receives, read by subclassing it: what Return
 // and Escape made of the key. One dialog at a time.
@@ -60,7 +93,20 @@ public:
     // The ids of the WM_COMMAND messages that were no control's notification but a click or
     // a dialog command (IDOK, IDCANCEL, a default button's id).
     std::vector<int> const& commands() const { return m_commands; }
-    void clear() { m_commands.clear(); }
+    // The notification codes control `id` sent the dialog, in order.
+    std::vector<int> notifications(int id) const
+    {
+        std::vector<int> codes;
+        for (auto [from, code] : m_notifications)
+            if (from == id)
+                codes.push_back(code);
+        return codes;
+    }
+    void clear()
+    {
+        m_commands.clear();
+        m_notifications.clear();
+    }
 
 private:
     static CommandLog*& the()
@@ -74,12 +120,15 @@ private:
         WNDPROC const next = log ? log->m_old : nullptr;
         if (log && message == WM_COMMAND && HIWORD(wparam) == BN_CLICKED)
             log->m_commands.push_back(LOWORD(wparam));
+        if (log && message == WM_COMMAND && lparam != 0)
+            log->m_notifications.emplace_back(LOWORD(wparam), HIWORD(wparam));
         return next ? CallWindowProc(next, hwnd, message, wparam, lparam) : DefWindowProc(hwnd, message, wparam, lparam);
     }
 
     HWND m_dialog;
     WNDPROC m_old {};
     std::vector<int> m_commands;
+    std::vector<std::pair<int, int>> m_notifications;
 };
 
 // Escape and Return in each drop-down list the dialog's Tab reaches: F4 opens the list;
