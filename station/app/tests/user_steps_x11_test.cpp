@@ -3,6 +3,7 @@
 // process on the shipped default world, the library stand-in and the manual clock: the
 // clock moves only when the test moves it, so each wait is a bound of simulated time.
 #include "PageRunHarness.h"
+#include "StoredRecords.h"
 #include "Wlansim.h"
 
 #include "platform/display/x11/tests/HarnessOnX11.h"
@@ -573,64 +574,7 @@ TEST_F(UserStepsOnX11, TheDetailFollowsTheSelectedRowAfterAnEdit)
 
 namespace {
 
-WLANPROFILE record(char const* name, char const* ssid)
-{
-    WLANPROFILE p {};
-    wlan::profile::write_text(p.strProfileName, name);
-    wlan::profile::write_ssid(p, ssid);
-    p.nProfileID = 1;
-    p.enumNetworkType = 1;
-    p.lFreq = 2437000;
-    return p;
-}
-
-// A WPA2 profile with PEAP: identity, password, domain, and single sign-on.
-WLANPROFILE office_peap()
-{
-    WLANPROFILE p = record("Office", "HomeNet 5G");
-    p.enumAuthenMode = AUTH_WPA2;
-    p.enumEncryStatus = ENC_AES;
-    p.b8021X = 1;
-    p.enumAuthenProtocol = EAP_PEAP;
-    wlan::profile::write_text(p.chID, "alice");
-    wlan::profile::write_text(p.chPassword, "s3cret-pass");
-    wlan::profile::write_text(p.chDomainName, "CORP");
-    p.ssoInfo = wlan::profile::PROF_SSO_USE | wlan::profile::PROF_SSO_LOGON;
-    return p;
-}
-
-// A WAPI certificate profile with both certificates named, and single sign-on.
-WLANPROFILE campus_wapi()
-{
-    WLANPROFILE p = record("Campus", "Corner Cafe");
-    p.enumAuthenMode = AUTH_WAPI_CERT;
-    p.enumEncryStatus = ENC_SMS4;
-    std::string const certs = std::string(VXWLAPI_FOLDER) + "/scenarios/certs/";
-    wlan::profile::write_text(p.chUserCertPath, certs + "wapi-user.cer");
-    wlan::profile::write_text(p.chASCertPath, certs + "wapi-as.cer");
-    wlan::profile::write_text(p.chID, "alice");
-    p.ssoInfo = wlan::profile::PROF_SSO_USE;
-    return p;
-}
-
-std::vector<WLANPROFILE> stored()
-{
-    VXWL_U32 count = 0;
-    G_VxWlLib.VXWL_ReadProfileList(nullptr, &count);
-    std::vector<WLANPROFILE> list(count);
-    if (count && G_VxWlLib.VXWL_ReadProfileList(list.data(), &count) != VXWL_ERROR_SUCCESS)
-        ADD_FAILURE() << "the stored list could not be read";
-    list.resize(std::min<std::size_t>(count, list.size()));
-    return list;
-}
-
-std::optional<WLANPROFILE> find_stored(std::string const& name)
-{
-    for (WLANPROFILE const& p : stored())
-        if (wlan::profile::name_of(p) == name)
-            return p;
-    return std::nullopt;
-}
+using namespace stored_records;
 
 struct NewProfileCase;
 
@@ -770,7 +714,7 @@ TEST_F(NewProfileOnX11, WpsImportAfterAPeapSaveCarriesNothingOfTheSavedProfile)
 
 TEST_F(NewProfileOnX11, AddAfterAWapiCertificateEditCarriesNothingOfTheEditedProfile)
 {
-    check({ campus_wapi, false, &NewProfileOnX11::add });
+    check({ wapi_ca, false, &NewProfileOnX11::add });
 }
 
 // The advanced page's wireless mode list from the keyboard: while it is dropped, Return takes
